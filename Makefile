@@ -1,0 +1,47 @@
+# Thin wrapper around CMake: `make run` builds and starts the music,
+# `make test` builds and runs every test.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+SANITIZE ?=
+
+# What the programs need to build and run, and what the tests drive them with.
+RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
+  ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps build data run test test-long clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(RUN_PACKAGES) $(TEST_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_SANITIZE=$(SANITIZE)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+data: build
+	cmake --build $(BUILD_DIR) --target data
+
+run: data
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "quorvane needs a graphical display (no DISPLAY is set); start it from a desktop session." >&2; \
+	  exit 1; \
+	fi
+	cd $(BUILD_DIR)/data && ../src/quorvane
+
+test: data
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
+
+test-long: data
+	cd $(BUILD_DIR) && ctest --output-on-failure -L long
+
+clean:
+	rm -rf $(BUILD_DIR)

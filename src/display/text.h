@@ -1,0 +1,34 @@
+#pragma once
+#include <SDL.h>
+
+namespace quorvane {
+
+// How an edition lays out text: the current edition spaces lines by the point
+// size plus 2 and tints the grey red; the first edition uses a fixed 16-pixel
+// pitch and plain grey.
+struct TextStyle {
+  int fixedLinePitch = 0;  // 0: point size + 2
+  int redTint = 15;        // added to the red of the foreground, mod 256
+  int inputLine = 31;      // text line of the modal line input
+};
+
+inline constexpr int kTextMargin = 10;
+inline constexpr int kSmallTextSize = 14;
+
+struct TextPlacement {
+  int left;
+  int top;
+};
+
+// Top-left pixel of a text drawn at (x, line) with the given point size.
+TextPlacement placeText(const TextStyle& style, int x, int line, int size);
+// Foreground colour for a grey level.
+SDL_Color textColour(const TextStyle& style, int grey);
+
+// Draws one line shaded on white; the font file is opened and closed per call.
+void drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
+               const TextStyle& style = {});
+void drawText(SDL_Surface* surface, const char* text, int grey, int x, int line,
+              const TextStyle& style = {});
+
+}  // namespace quorvane

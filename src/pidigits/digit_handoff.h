@@ -1,0 +1,26 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+namespace quorvane {
+
+// What the main thread and one digit worker at a time share. The worker writes
+// piValue and newpiDigits, then sets calcComplete (release); the main thread
+// reads them only after it has seen calcComplete (acquire).
+struct DigitHandoff {
+  int32_t newDigit = 0;      // 1-based place of the first digit to compute
+  uint32_t piValue = 0;      // eight digits read as one hex number: the seed
+  char newpiDigits[256]{};   // eight upper-case hex digits and a zero once computed
+  std::atomic<bool> calcComplete{false};
+  bool useReferenceArithmetic = false;  // the plain form, for comparisons
+};
+
+// Highest position the worker computes: 2^24 digits skipped.
+inline constexpr int32_t kHighestPiPosition = 16777217;
+// Pi positions repeat every 2^29 measures: the measure with its top three bits cleared.
+inline constexpr uint32_t kPiPositionMask = 0x1FFFFFFF;
+
+// Thread entry of the digit worker; arg is the DigitHandoff. Returns piValue.
+int pi(void* handoff);
+
+}  // namespace quorvane

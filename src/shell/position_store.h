@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace quorvane {
+
+// Where the song position survives between runs: the last even measure
+// prepared and the last odd one, each in a file of its own, so that a save cut
+// short by a crash leaves the other file and so the position intact.
+class PositionStore {
+ public:
+  static constexpr int32_t kUnset = 1;  // what a missing or unreadable value counts as
+
+  virtual ~PositionStore() = default;
+  virtual int32_t readEven() = 0;
+  virtual int32_t readOdd() = 0;
+  // Returns false when the save failed; playback never depends on it.
+  virtual bool save(uint32_t measure) = 0;
+};
+
+class FilePositionStore : public PositionStore {
+ public:
+  explicit FilePositionStore(std::string directory);
+  int32_t readEven() override;
+  int32_t readOdd() override;
+  bool save(uint32_t measure) override;
+
+  static constexpr const char* kEvenFile = "meas1.txt";
+  static constexpr const char* kOddFile = "meas2.txt";
+
+ private:
+  int32_t readFile(const char* name);
+  std::string directory_;
+  std::fstream stream_;  // one stream for every read and write, cleared before each open
+};
+
+// Holds a start position in memory and never writes anywhere: the offline
+// renderer uses it so that it never touches a user's position files.
+class MemoryPositionStore : public PositionStore {
+ public:
+  MemoryPositionStore(int32_t even, int32_t odd) : even_(even), odd_(odd) {}
+  int32_t readEven() override { return even_; }
+  int32_t readOdd() override { return odd_; }
+  bool save(uint32_t measure) override;
+
+ private:
+  int32_t even_;
+  int32_t odd_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace quorvane {
+
+inline constexpr int kSlotCount = 27;
+inline constexpr int kScratchSlot = 26;  // the ghost pattern of snare and hi-hat lives here briefly
+inline constexpr int kPatternRowBytes = 80;
+
+// One layer of the song: one rendered measure, repeated until rebuilt or released.
+struct LoopSlot {
+  uint8_t* buffer = nullptr;  // kMeasureBytes from malloc, or null when the slot is empty
+  uint32_t position = 0;
+  uint32_t length = 0;
+  int32_t mixLevel = 0;  // SDL_MixAudio volume; raised by the mixdown as the slot fades in
+  int32_t ready = 0;
+};
+
+struct LoopSlots {
+  std::array<LoopSlot, kSlotCount> sounds{};
+  // Text of each slot's last pattern, for diagnosis: "07:SAMPLE *--*...".
+  char patternDisplay[kSlotCount][kPatternRowBytes]{};
+
+  LoopSlots() = default;
+  LoopSlots(const LoopSlots&) = delete;
+  LoopSlots& operator=(const LoopSlots&) = delete;
+  ~LoopSlots();
+};
+
+}  // namespace quorvane

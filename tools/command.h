@@ -1,0 +1,15 @@
+#pragma once
+#include <span>
+#include <string_view>
+
+namespace quorvane::tool {
+
+// A subcommand gets its own arguments (without the tool and command names)
+// and returns the process exit status.
+using Arguments = std::span<char*>;
+
+int digitsCommand(Arguments args);
+int renderCommand(Arguments args);
+int traceCommand(Arguments args);
+
+}  // namespace quorvane::tool

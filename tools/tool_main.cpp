@@ -1,0 +1,55 @@
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "command.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quorvane-tool COMMAND [ARGS]\n"
+    "\n"
+    "commands:\n"
+    "  digits [--plain] P [P ...]   hexadecimal digits of pi and the song seed at positions P\n"
+    "  render --data DIR --start T --measures K --out FILE [--edition current|classic]\n"
+    "                               render the song offline to FILE (.wav .flac .ogg .raw)\n"
+    "  trace --data DIR --start T --measures K [--edition current|classic]\n"
+    "                               one JSON line per prepared measure\n"
+    "  --help                       this text\n"
+    "  --version                    the version\n";
+
+struct Command {
+  const char* name;
+  int (*run)(quorvane::tool::Arguments);
+};
+
+constexpr Command kCommands[] = {
+    {"digits", quorvane::tool::digitsCommand},
+    {"render", quorvane::tool::renderCommand},
+    {"trace", quorvane::tool::traceCommand},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const char* name = argv[1];
+  if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (std::strcmp(name, "--version") == 0) {
+    std::printf("quorvane-tool %s\n", QUORVANE_VERSION);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (std::strcmp(name, command.name) == 0) {
+      return command.run(std::span<char*>(argv + 2, static_cast<size_t>(argc - 2)));
+    }
+  }
+  std::fprintf(stderr, "quorvane-tool: unknown command '%s'\n\n%s", name, kUsage);
+  return 2;
+}
