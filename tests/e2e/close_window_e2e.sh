@@ -1,0 +1,13 @@
+# Closing the window ends quorvane with status 0.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+prepare_data
+start_program quorvane
+window=$(wait_for_window "Q U O R V A N E")
+sleep 2
+still_running || fail "quorvane ended early"
+"$QV_WM_CLOSE" "$window"
+status=$(wait_for_exit 10)
+[ "$status" = 0 ] || fail "closing the window ended with status $status"
+echo "PASS"

@@ -1,0 +1,106 @@
+# Shared by the end-to-end tests: a private X server, a scratch copy of the
+# data directory, the program started with SDL's disk audio driver, and
+# helpers to find, look at and drive its window.
+set -euo pipefail
+
+: "${QV_BUILD:?QV_BUILD must point at the build directory}"
+: "${QV_DATA:=$QV_BUILD/data}"
+QV_TOOL="$QV_BUILD/tools/quorvane-tool"
+QV_WM_CLOSE="$QV_BUILD/tests/wm_close"
+
+E2E_DIR=$(mktemp -d /tmp/qv-e2e.XXXXXX)
+XVFB_PID=""
+PROGRAM_PID=""
+
+cleanup() {
+  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  pkill -9 -f "xmessage.*-display :$DISPLAY_NUMBER" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb on the first free display number from 40 on.
+start_display() {
+  for n in $(seq 40 99); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+      XVFB_PID=$!
+      DISPLAY_NUMBER=$n
+      export DISPLAY=":$n"
+      for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+      fail "Xvfb did not come up on :$n"
+    fi
+  done
+  fail "no free display number"
+}
+
+# A scratch copy of the data directory; position files are the test's own.
+prepare_data() {
+  mkdir -p "$E2E_DIR/data"
+  cp -r "$QV_DATA"/. "$E2E_DIR/data/"
+  rm -f "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete"
+}
+
+# start_program PROGRAM: runs it in the scratch data directory, sound to a file.
+start_program() {
+  local program=$1
+  (cd "$E2E_DIR/data" &&
+    exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_DIR/sound.raw" \
+      "$QV_BUILD/src/$program" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt") &
+  PROGRAM_PID=$!
+}
+
+# wait_for_window NAME [SECONDS]: prints the window id.
+wait_for_window() {
+  local name=$1 seconds=${2:-20} id=""
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --name "^$name\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window named '$name' after $seconds s"
+}
+
+# wait_for_exit SECONDS: prints the program's exit status.
+wait_for_exit() {
+  local seconds=$1
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      local status=0
+      wait "$PROGRAM_PID" || status=$?
+      PROGRAM_PID=""
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end within $seconds s"
+}
+
+still_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+screenshot() { import -window "$1" "$2"; }
+
+# pixel FILE X Y: prints "r,g,b" of one pixel (0..255 each).
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# dark_pixels FILE WxH+X+Y: how many pixels of the region are not near white.
+dark_pixels() {
+  convert "$1" -crop "$2" +repage -colorspace Gray -threshold 80% -negate -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
