@@ -31,12 +31,14 @@ class FilePositionStore : public PositionStore {
 
  private:
   int32_t readFile(const char* name);
+  std::string pathOf(const char* name) const;
   std::string directory_;
   std::fstream stream_;  // one stream for every read and write, cleared before each open
 };
 
-// Holds a start position in memory and never writes anywhere: the offline
-// renderer uses it so that it never touches a user's position files.
+// Holds the two values in memory and never writes anywhere: the offline
+// renderer uses it so that it never touches a user's position files. A save
+// is kept as the file would read it back.
 class MemoryPositionStore : public PositionStore {
  public:
   MemoryPositionStore(int32_t even, int32_t odd) : even_(even), odd_(odd) {}

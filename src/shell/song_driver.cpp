@@ -1,0 +1,65 @@
+#include "shell/song_driver.h"
+
+#include "audio/audio_format.h"
+#include "audio/sample_loading.h"
+#include "audio/sample_tables.h"
+#include "shell/arrangement_tables.h"
+#include "shell/engine.h"
+#include "shell/measure_arranger.h"
+#include "shell/seed_handoff.h"
+#include "shell/song_position.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr const char* kDrumKitError = "Couldn't open audio file";
+
+void loadSectionMaterial(Engine& engine) {
+  const uint32_t section = engine.play.totalMeasure.load() / kMeasuresPerSection;
+  ArrangerState& arranger = engine.arranger;
+  SampleLibrary& samples = engine.samples;
+
+  arranger.actualSample = primaryForSection(section);
+  loadMainSample(engine, arranger.actualSample);
+  arranger.sectionPhase = static_cast<int>(section % kSectionPhases);
+  arranger.actualSecSample = secondaryForSection(section, engine.edition.secondaryColumns);
+  loadSecondarySample(engine, arranger.actualSecSample);
+  // A section start that no loader has served yet (a seek right after
+  // start-up) keeps this material under its own numbers.
+  samples.newActualSample = arranger.actualSample;
+  samples.newActualSecSample = arranger.actualSecSample;
+  samples.priSampleLoaded.store(true, std::memory_order_release);
+  samples.secSampleLoaded.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
+bool loadStartMaterial(Engine& engine) {
+  readStartPosition(engine);
+  loadSectionMaterial(engine);
+  if (!loadDrumKit(engine)) {
+    engine.host.showError(kDrumKitError);
+    return false;
+  }
+  return true;
+}
+
+void rewindAndSeed(Engine& engine) {
+  rewindForReplay(engine);
+  requestDigits(engine, engine.play.totalMeasure.load());
+  awaitFirstDigits(engine);
+  applySeed(engine);
+}
+
+bool mainLoopStep(Engine& engine) {
+  replayStep(engine);
+  if (engine.play.totalMeasure.load(std::memory_order_acquire) ==
+      engine.play.oldMeasure.load(std::memory_order_relaxed)) {
+    return false;
+  }
+  arrangeMeasure(engine);
+  return true;
+}
+
+}  // namespace quorvane

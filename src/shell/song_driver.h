@@ -1,0 +1,35 @@
+#pragma once
+
+namespace quorvane {
+
+class Engine;
+
+// The song as the main thread drives it. The SDL programs and the offline
+// renderer call the same functions in the same order:
+//
+//   if (!loadStartMaterial(engine)) { print the drum kit line; return -1; }
+//   ... about screen and picture ...
+//   rewindAndSeed(engine);
+//   while (running) { mainLoopStep(engine); ... events, clock ... }
+//
+// The seek keys are in song_position.h; the shell pauses the device before
+// calling them.
+
+// Reads the start position, loads the samples of its section (their flags
+// set, as if loaders had fetched them) and then the drum kit. When the drum
+// kit cannot be loaded it shows the error box "Couldn't open audio file"
+// through the host, returns once the box is dismissed, and returns false;
+// the caller then prints the SDL error line and ends the program with -1.
+bool loadStartMaterial(Engine& engine);
+
+// Rewinds for the silent replay, asks the first digit worker for the rewound
+// position, waits for it and seeds the generator. Every draw of the song
+// comes after this.
+void rewindAndSeed(Engine& engine);
+
+// The song's share of one main-loop pass: a step of a pending silent replay,
+// then the per-measure work when the song position has moved on. True when a
+// measure was prepared.
+bool mainLoopStep(Engine& engine);
+
+}  // namespace quorvane
