@@ -1,10 +1,28 @@
+#include <chrono>
 #include <cstdio>
 
-// Writes the program's data directory. Filled in by the data builder.
+#include "data_directory.h"
+#include "placeholder_material.h"
+
+namespace {
+
+constexpr int kThreads = 2;
+
+}  // namespace
+
+// Writes the program's data directory: quorvane-data DIRECTORY
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: quorvane-data DIRECTORY\n");
     return 2;
   }
+  using namespace quorvane::data;
+  const auto start = std::chrono::steady_clock::now();
+  const PlaceholderPrimary primary;
+  const PlaceholderSecondary secondary;
+  const PlaceholderDrumKit kit;
+  if (!writeDataDirectory(argv[1], {primary, secondary, kit}, kThreads)) return 1;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("quorvane-data: wrote %s in %.1f s\n", argv[1], took.count());
   return 0;
 }

@@ -1,0 +1,63 @@
+#include "data_directory.h"
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "file_plan.h"
+#include "pi_walk_picture.h"
+#include "wav_file.h"
+
+namespace quorvane::data {
+namespace {
+
+struct Job {
+  std::string name;
+  std::function<bool(const std::string& path)> write;
+};
+
+std::vector<Job> jobs(const MaterialSet& m) {
+  std::vector<Job> list;
+  // The longest jobs first, so that the threads finish together.
+  list.push_back({kDrumKitFileName,
+                  [&m](const std::string& path) { return writeWav(path, m.drumKit.drumKit()); }});
+  for (int n : primaryNumbers()) {
+    list.push_back({primaryFileName(n), [&m, n](const std::string& path) {
+                      return writeWav(path, m.primary.primary(n));
+                    }});
+  }
+  for (int n : secondaryNumbers()) {
+    list.push_back({secondaryFileName(n), [&m, n](const std::string& path) {
+                      return writeWav(path, m.secondary.secondary(n));
+                    }});
+  }
+  list.push_back(
+      {kPictureFileName, [](const std::string& path) { return writeBmp(path, piWalkPicture()); }});
+  return list;
+}
+
+}  // namespace
+
+bool writeDataDirectory(const std::string& directory, const MaterialSet& materials, int threads) {
+  const std::vector<Job> list = jobs(materials);
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  auto worker = [&] {
+    for (size_t i = next++; i < list.size(); i = next++) {
+      const std::string path = directory + "/" + list[i].name;
+      if (!list[i].write(path)) {
+        std::fprintf(stderr, "quorvane-data: cannot write %s\n", path.c_str());
+        ok = false;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+  return ok;
+}
+
+}  // namespace quorvane::data

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "material.h"
+
+namespace quorvane::data {
+
+struct MaterialSet {
+  const PrimaryMaterial& primary;
+  const SecondaryMaterial& secondary;
+  const DrumKitMaterial& drumKit;
+};
+
+// Writes the picture, the drum kit and every sample file into `directory`,
+// spreading the files over `threads` threads. False, after a message on
+// stderr, when a file cannot be written.
+bool writeDataDirectory(const std::string& directory, const MaterialSet& materials, int threads);
+
+}  // namespace quorvane::data

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quorvane::data {
+
+inline constexpr int kRate = 44100;
+inline constexpr int kFramesPerBeat = 22050;  // 120 BPM
+inline constexpr int kFramesPerBar = 4 * kFramesPerBeat;
+
+// Interleaved signed 16-bit stereo at 44100 Hz, the program's only format.
+struct StereoAudio {
+  std::vector<int16_t> samples;  // left, right, left, right, ...
+
+  static StereoAudio silence(size_t frames) { return {std::vector<int16_t>(frames * 2, 0)}; }
+  size_t frames() const { return samples.size() / 2; }
+  size_t bytes() const { return samples.size() * sizeof(int16_t); }
+};
+
+// Floating-point working buffer; converted to 16 bits once at the end.
+struct StereoMix {
+  std::vector<float> left;
+  std::vector<float> right;
+
+  explicit StereoMix(size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
+  size_t frames() const { return left.size(); }
+};
+
+// Peak-normalises `mix` to `peakDb` dBFS and rounds to 16 bits.
+StereoAudio toPcm(const StereoMix& mix, double peakDb);
+
+}  // namespace quorvane::data
