@@ -8,9 +8,9 @@ namespace quorvane {
 // piValue and newpiDigits, then sets calcComplete (release); the main thread
 // reads them only after it has seen calcComplete (acquire).
 struct DigitHandoff {
-  int32_t newDigit = 0;      // 1-based place of the first digit to compute
-  uint32_t piValue = 0;      // eight digits read as one hex number: the seed
-  char newpiDigits[256]{};   // eight upper-case hex digits and a zero once computed
+  int32_t newDigit = 0;     // 1-based place of the first digit to compute
+  uint32_t piValue = 0;     // eight digits read as one hex number: the seed
+  char newpiDigits[256]{};  // eight upper-case hex digits and a zero once computed
   std::atomic<bool> calcComplete{false};
   bool useReferenceArithmetic = false;  // the plain form, for comparisons
 };
@@ -20,7 +20,12 @@ inline constexpr int32_t kHighestPiPosition = 16777217;
 // Pi positions repeat every 2^29 measures: the measure with its top three bits cleared.
 inline constexpr uint32_t kPiPositionMask = 0x1FFFFFFF;
 
-// Thread entry of the digit worker; arg is the DigitHandoff. Returns piValue.
+// Thread entry of the digit worker; arg is the DigitHandoff. Writes the eight
+// digits at newDigit into newpiDigits (a position outside 1..kHighestPiPosition
+// keeps the previous text), decodes them into piValue (a character that is not
+// a digit, met only while the text is still empty, counts as 0), then sets
+// calcComplete as its last action. Any threads it starts are joined by then.
+// Returns piValue.
 int pi(void* handoff);
 
 }  // namespace quorvane

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "pidigits/simd_level.h"
+
+namespace quorvane {
+
+// Largest modulus the fast exponentiation accepts (the digit sums need at most
+// 8 * 2^24 + 6).
+inline constexpr double kFastExpmMaxModulus = 268435456.0;
+
+// For every i < count: t[i] = expm(p[i], a[i]) and u[i] = t[i] / a[i], bit for
+// bit as the reference form computes them, for 1 <= p[i] and integer-valued
+// 1 <= a[i] <= kFastExpmMaxModulus. The level must be supported here.
+void expmBlock(SimdLevel level, const int32_t* p, const double* a, double* t, double* u,
+               size_t count);
+
+}  // namespace quorvane

@@ -1,0 +1,67 @@
+#include <immintrin.h>
+
+#include "pidigits/fast_expm_kernels.h"
+
+namespace quorvane::expm_kernels {
+namespace {
+
+constexpr size_t kLanes = 4;
+// Independent vectors in flight, enough to hide the latency of one pass.
+constexpr size_t kGroup = 4;
+
+// Exponentiates V vectors of four lanes side by side.
+template <size_t V>
+[[gnu::target("avx2,fma")]] void expmVectors(const int32_t* p, const double* a, double* t,
+                                             double* u) {
+  const __m256d one = _mm256_set1_pd(1.0);
+  const __m256d sixteen = _mm256_set1_pd(16.0);
+  const __m256d shrink = _mm256_set1_pd(kInverseShrink);
+  __m256d modulus[V];
+  __m256d inverse[V];
+  __m256i exponent[V];
+  __m256d r[V];
+  uint32_t allBits = 0;
+  for (size_t v = 0; v < V; ++v) {
+    modulus[v] = _mm256_loadu_pd(a + v * kLanes);
+    inverse[v] = _mm256_mul_pd(_mm256_div_pd(one, modulus[v]), shrink);
+    exponent[v] =
+        _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + v * kLanes)));
+    r[v] = one;
+  }
+  for (size_t i = 0; i < V * kLanes; ++i) {
+    allBits |= static_cast<uint32_t>(p[i]);
+  }
+  for (int bit = exponentBits(allBits) - 1; bit >= 0; --bit) {
+    const __m256i bitMask = _mm256_set1_epi64x(int64_t{1} << bit);
+    for (size_t v = 0; v < V; ++v) {
+      const __m256i bitSet = _mm256_cmpeq_epi64(_mm256_and_si256(exponent[v], bitMask), bitMask);
+      const __m256d scale = _mm256_blendv_pd(one, sixteen, _mm256_castsi256_pd(bitSet));
+      const __m256d x = _mm256_mul_pd(_mm256_mul_pd(r[v], r[v]), scale);
+      const __m256d q =
+          _mm256_round_pd(_mm256_mul_pd(x, inverse[v]), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+      const __m256d remainder = _mm256_fnmadd_pd(q, modulus[v], x);
+      const __m256d reduced = _mm256_sub_pd(remainder, modulus[v]);
+      // remainder is in [0, 2a): keep it where subtracting a went negative.
+      r[v] = _mm256_blendv_pd(reduced, remainder, reduced);
+    }
+  }
+  for (size_t v = 0; v < V; ++v) {
+    _mm256_storeu_pd(t + v * kLanes, r[v]);
+    _mm256_storeu_pd(u + v * kLanes, _mm256_div_pd(r[v], modulus[v]));
+  }
+}
+
+}  // namespace
+
+void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count) {
+  size_t i = 0;
+  for (; i + kGroup * kLanes <= count; i += kGroup * kLanes) {
+    expmVectors<kGroup>(p + i, a + i, t + i, u + i);
+  }
+  for (; i + kLanes <= count; i += kLanes) {
+    expmVectors<1>(p + i, a + i, t + i, u + i);
+  }
+  expmBlockPortable(p + i, a + i, t + i, u + i, count - i);
+}
+
+}  // namespace quorvane::expm_kernels

@@ -1,0 +1,35 @@
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+// How the fast kernels stay bit-identical to the reference expm:
+//
+// The reference multiplies by 16 (exact) before a square whenever the
+// exponent bit is set and takes every remainder exactly; the square r * r is
+// its only rounded step. So one pass per exponent bit, most significant first,
+// computes x = round(r * r) * (bit ? 16 : 1) - the same rounded square, scaled
+// exactly - and reduces it exactly: round(16 * r * r) mod a equals the
+// reference's 16 * (round(r * r) mod a) mod a. Starting from r = 1 makes the
+// leading zero bits of shorter exponents harmless (1 * 1 stays 1 mod a).
+//
+// The exact reduction: q = floor(x * inv) with inv slightly below 1 / a, so
+// that q never exceeds floor(x / a) and falls short of it by at most one
+// (x / a < 2^32, and inv is within 2^-49 of 1 / a). x - q * a is then an
+// integer in [0, 2a), computed exactly (by a fused multiply-add, or in 64-bit
+// integers), and one conditional subtraction of a finishes it.
+
+namespace quorvane::expm_kernels {
+
+// Factor that pulls the rounded 1 / a safely below the true quotient.
+inline constexpr double kInverseShrink = 1.0 - 0x1p-50;
+
+inline int exponentBits(uint32_t orOfExponents) {
+  return std::bit_width(orOfExponents);
+}
+
+void expmBlockPortable(const int32_t* p, const double* a, double* t, double* u, size_t count);
+void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count);
+void expmBlockAvx512(const int32_t* p, const double* a, double* t, double* u, size_t count);
+
+}  // namespace quorvane::expm_kernels
