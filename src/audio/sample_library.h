@@ -24,6 +24,10 @@ struct SampleLibrary {
   int32_t newActualSecSample = 0;
   std::atomic<bool> priSampleLoaded{false};
   std::atomic<bool> secSampleLoaded{false};
+  // The measure whose work started the loader of each kind; written before
+  // the thread starts, read by it to pick the next section.
+  uint32_t primaryLoaderMeasure = 0;
+  uint32_t secondaryLoaderMeasure = 0;
 
   SampleLibrary() = default;
   SampleLibrary(const SampleLibrary&) = delete;

@@ -13,7 +13,12 @@ extern const int snareList[snares];
 extern const int ohhList[ohhs];
 extern const int accentList[accents];
 extern const int rideList[rides];
-extern const int accentVolumeArray[4];
+
+// The accent's level follows the section: entry (section mod 4), less
+// kAccentVolumeOffset.
+inline constexpr int kAccentVolumeRows = 4;
+inline constexpr int kAccentVolumeOffset = 30;
+extern const int accentVolumeArray[kAccentVolumeRows];
 
 // Free positions for textures: kScrapStart + kScrapStride * r, r a draw.
 inline constexpr unsigned kScrapStart = 7232400;

@@ -5,9 +5,17 @@ namespace quorvane {
 
 class Engine;
 
+// The drum layers, each read from the drum kit. Every call makes a fixed
+// number of draws whatever branch it takes: kick 17 (16 without extraHit),
+// snare 34, hi-hat 35, accent 21. Snare and hi-hat render a quieter ghost
+// pattern in the scratch slot, mix it in and leave the scratch slot empty.
 void buildKick(Engine& engine, int slot, int kickIndex, uint32_t stepMask, bool extraHit);
 void buildSnare(Engine& engine, int slot);
 void buildOffHH(Engine& engine, int slot, int lengthUnits);
 void buildAccent(Engine& engine, int slot, int lengthUnits);
+
+// The kick's extra hit for draw r: an odd step for r mod 32 below 16, an
+// off-beat eighth for 16 to 23, nothing for 24 to 31.
+uint32_t withExtraHit(uint32_t stepMask, int r);
 
 }  // namespace quorvane

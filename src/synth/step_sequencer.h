@@ -14,10 +14,18 @@ enum RepeatMode : int {
 };
 
 // Renders one measure of `sample` into slot `slot` as hits on the steps of
-// `stepMask`. Always draws 16 values first, whatever the arguments.
+// `stepMask`. Always draws 16 values first, whatever the arguments. Material
+// shorter than the edition's minimum leaves the slot empty (no buffer), and so
+// does a measure buffer that cannot be allocated; the pattern row is written
+// in every case. The finished measure is published under the audio lock.
 void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, uint32_t stepMask,
                    uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance, bool echo,
                    int slot, int volume, bool randomLen, int repeatMode, int mixLevel);
+
+// Moves an offset back until two measures of material follow it inside the
+// first `materialLen` bytes. Settles for every offset once materialLen is at
+// least three measures.
+uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen);
 
 // Frees a slot's measure under the audio lock; the slot is empty afterwards.
 void releaseSlot(Engine& engine, int slot);

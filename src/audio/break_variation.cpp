@@ -1,0 +1,77 @@
+#include "audio/break_variation.h"
+
+#include <cstring>
+
+#include "audio/audio_format.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kVariationOdds = 14;
+constexpr int kVariations = 8;
+
+// Stutter: the quarter second at 529200 repeated to the end of the measure.
+constexpr uint32_t kStutterSource = 529200;
+// Drop: a quarter second of silence near the end.
+constexpr uint32_t kDropStart = 617400;
+// Gate: seven eighth-second gaps, one every quarter second.
+constexpr uint32_t kGateStart = 374850;
+constexpr uint32_t kGateGap = kChunkBytes / 2;
+constexpr int kGateGaps = 7;
+// Tail repeat: the last half second but one fills the third quarter of the second half.
+constexpr uint32_t kTailSource = 617400;
+constexpr uint32_t kTailBytes = 2 * kChunkBytes;
+constexpr uint32_t kTailFirstCopy = kMeasureBytes / 2;
+
+void stutter(uint8_t* m) {
+  for (uint32_t to = kStutterSource + kChunkBytes; to < kMeasureBytes; to += kChunkBytes) {
+    std::memcpy(m + to, m + kStutterSource, kChunkBytes);
+  }
+}
+
+void drop(uint8_t* m) {
+  std::memset(m + kDropStart, 0, kChunkBytes);
+}
+
+void gate(uint8_t* m) {
+  for (int i = 0; i < kGateGaps; ++i) std::memset(m + kGateStart + kChunkBytes * i, 0, kGateGap);
+}
+
+void tailRepeat(uint8_t* m) {
+  for (uint32_t to = kTailFirstCopy; to < kTailSource; to += kTailBytes) {
+    std::memcpy(m + to, m + kTailSource, kTailBytes);
+  }
+}
+
+}  // namespace
+
+int breakVariation(int intRand1, int intRand2, uint32_t measure) {
+  const bool sectionEnds = (measure + 1) % kMeasuresPerSection == 0;
+  if (intRand1 % kVariationOdds != 1 && !sectionEnds) return kNoVariation;
+  return intRand2 % kVariations;
+}
+
+void applyBreakVariation(uint8_t* measure, int variation) {
+  switch (variation) {
+    case 0:
+    case 2:
+      stutter(measure);
+      break;
+    case 1:
+    case 3:
+      drop(measure);
+      break;
+    case 4:
+      gate(measure);
+      break;
+    case 5:
+    case 6:
+    case 7:
+      tailRepeat(measure);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace quorvane {
+
+inline constexpr int kNoVariation = -1;
+
+// The break variation for the mixdown made while `measure` plays (so for
+// measure + 1): one in fourteen measures by intRand1, and always before a
+// section starts; which one is intRand2 mod 8. kNoVariation when none applies.
+int breakVariation(int intRand1, int intRand2, uint32_t measure);
+
+// Edits the second half of one mixed measure: 0, 2 stutter; 1, 3 drop;
+// 4 gate; 5, 6, 7 tail repeat.
+void applyBreakVariation(uint8_t* measure, int variation);
+
+}  // namespace quorvane

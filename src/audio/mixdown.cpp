@@ -1,0 +1,59 @@
+#include "audio/mixdown.h"
+
+#include <cstring>
+
+#include "audio/audio_format.h"
+#include "audio/break_variation.h"
+#include "audio/mix_audio.h"
+#include "audio/reverb.h"
+#include "shell/engine.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kFadeStep = 2;
+constexpr int kFadeTop = kFullVolume - 1;  // levels above this stop rising
+
+uint32_t countClips(const uint8_t* measure) {
+  uint32_t clips = 0;
+  for (uint32_t at = 0; at < kMeasureBytes; at += 2) {
+    int16_t word;
+    std::memcpy(&word, measure + at, sizeof word);
+    clips += static_cast<uint32_t>(word == INT16_MIN || word == INT16_MAX);
+  }
+  return clips;
+}
+
+}  // namespace
+
+void mixSlots(LoopSlots& slots, uint8_t* target) {
+  std::memset(target, 0, kMeasureBytes);
+  for (LoopSlot& slot : slots.sounds) {
+    if (slot.buffer == nullptr) continue;
+    for (int j = 0; j < kChunksPerMeasure; ++j) {
+      if (slot.mixLevel <= kFadeTop) slot.mixLevel += kFadeStep;
+      const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
+      mixAudio(target + at, slot.buffer + at, kChunkBytes, slot.mixLevel);
+    }
+  }
+}
+
+void remixLoops(Engine& engine) {
+  PlayState& play = engine.play;
+  const uint32_t measure = play.totalMeasure.load(std::memory_order_acquire);
+  const uint32_t half = play.mainLoop.size() > kMeasureBytes ? measure % 2 : 0;
+  uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
+
+  mixSlots(engine.slots, target);
+  const int variation = breakVariation(engine.arranger.intRand1, engine.arranger.intRand2, measure);
+  if (variation != kNoVariation) applyBreakVariation(target, variation);
+  const uint32_t wraps = reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes);
+
+  if (engine.trace != nullptr) {
+    engine.trace->variation = variation;
+    engine.trace->wraps = wraps;
+    engine.trace->clips = countClips(target);
+  }
+}
+
+}  // namespace quorvane

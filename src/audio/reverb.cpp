@@ -1,0 +1,81 @@
+#include "audio/reverb.h"
+
+#include <cstring>
+#include <vector>
+
+#include "audio/mix_audio.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kInputLevel = 20;  // the echo is fed with the input at 20/128
+constexpr int kEchoLevel = 80;   // and added back at 80/128
+constexpr int kPasses = 4;
+constexpr uint32_t kFirstCrossDelay = 10025;  // words; shortened before every pass
+constexpr uint32_t kSecondCrossDelay = 5001;
+constexpr uint32_t kFirstDelayStep = 500;
+constexpr uint32_t kSecondDelayStep = 600;
+constexpr uint32_t kDecayDivisor = 300;
+
+// dst[i] += src[i - lag] + decay(srcNow[i - lag]) for i from lag on, 16-bit
+// wrap-around; returns the writes whose signed sum left the 16-bit range.
+// The buffers are planar (one channel each) so the sweep is contiguous: it
+// reads only the other channel, hence it has no dependency along the way.
+uint32_t crossFeed(uint16_t* __restrict dst, uint32_t dstCount, const uint16_t* __restrict src,
+                   const uint16_t* __restrict srcNow, uint32_t lag) {
+  uint32_t wraps = 0;
+  for (uint32_t i = lag; i < dstCount; ++i) {
+    const uint16_t now = srcNow[i - lag];
+    const int32_t sum = int32_t{static_cast<int16_t>(dst[i])} +
+                        int32_t{static_cast<int16_t>(src[i - lag])} + now / kDecayDivisor;
+    dst[i] = static_cast<uint16_t>(sum);
+    wraps += static_cast<uint32_t>(sum != static_cast<int16_t>(sum));
+  }
+  return wraps;
+}
+
+}  // namespace
+
+uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
+  // Word 2f is the left sample of frame f and word 2f + 1 the right one.
+  const uint32_t leftCount = (words + 1) / 2;
+  const uint32_t rightCount = words / 2;
+  std::vector<uint16_t> planes(leftCount + 2 * rightCount);
+  uint16_t* left = planes.data();
+  uint16_t* right = left + leftCount;
+  uint16_t* rightBefore = right + rightCount;
+  for (uint32_t f = 0; f < leftCount; ++f) left[f] = accumulation[2 * f];
+  for (uint32_t f = 0; f < rightCount; ++f) right[f] = accumulation[2 * f + 1];
+
+  uint32_t firstDelay = kFirstCrossDelay;
+  uint32_t secondDelay = kSecondCrossDelay;
+  uint32_t wraps = 0;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    firstDelay -= kFirstDelayStep;
+    secondDelay -= kSecondDelayStep;
+    // Both delays are odd. The first sweep writes right words from left words
+    // firstDelay words earlier and leaves the left channel alone, so the left
+    // words it reads are their values from the start of the pass. The second
+    // sweep writes left words from right words secondDelay words earlier: their
+    // start-of-pass value and, for the decay, the value the first sweep left.
+    std::memcpy(rightBefore, right, rightCount * sizeof(uint16_t));
+    wraps += crossFeed(right, rightCount, left, left, (firstDelay - 1) / 2);
+    wraps += crossFeed(left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
+  }
+
+  for (uint32_t f = 0; f < leftCount; ++f) accumulation[2 * f] = left[f];
+  for (uint32_t f = 0; f < rightCount; ++f) accumulation[2 * f + 1] = right[f];
+  return wraps;
+}
+
+uint32_t reverb(uint16_t* samples, uint32_t size) {
+  std::vector<uint16_t> accumulation((size + 1) / 2, 0);
+  uint8_t* accumulated = reinterpret_cast<uint8_t*>(accumulation.data());
+  uint8_t* input = reinterpret_cast<uint8_t*>(samples);
+  mixAudio(accumulated, input, size, kInputLevel);
+  const uint32_t wraps = reverbEchoPasses(accumulation.data(), size / 2);
+  mixAudio(input, accumulated, size, kEchoLevel);
+  return wraps;
+}
+
+}  // namespace quorvane
