@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_format.h"
 #include "audio/engine_fixture.h"
 #include "synth/step_grid.h"
 
