@@ -1,0 +1,96 @@
+// The per-measure costs of the sound engine: the mixdown with its reverb and
+// the renders of single layers, on material made here.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "audio/audio_format.h"
+#include "audio/engine_fixture.h"
+#include "audio/mixdown.h"
+#include "audio/reverb.h"
+#include "synth/drum_voices.h"
+#include "synth/step_sequencer.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kLiveSlots = 26;  // every slot but the scratch slot
+constexpr uint32_t kSampleBytes = 6000000;
+constexpr uint32_t kKitBytes = 80 * kDrumCellBytes;
+
+// Noise at a moderate level, like mixed music material.
+std::vector<uint8_t> noise(uint32_t bytes, int amplitude, uint32_t seed) {
+  std::mt19937 generator(seed);
+  std::uniform_int_distribution<int> value(-amplitude, amplitude);
+  std::vector<uint8_t> data(bytes);
+  for (uint32_t at = 0; at + 1 < bytes; at += 2) {
+    const auto word = static_cast<int16_t>(value(generator));
+    std::memcpy(&data[at], &word, 2);
+  }
+  return data;
+}
+
+void BM_RemixLoops(benchmark::State& state) {
+  EngineFixture f;
+  const std::vector<uint8_t> measure = noise(kMeasureBytes, 6000, 1);
+  for (int slot = 0; slot < kLiveSlots; ++slot) {
+    LoopSlot& s = f.engine.slots.sounds[slot];
+    s.buffer = static_cast<uint8_t*>(std::malloc(kMeasureBytes));
+    std::memcpy(s.buffer, measure.data(), kMeasureBytes);
+    s.mixLevel = kFullVolume;
+  }
+  uint32_t measureNumber = 0;
+  for (auto _ : state) {
+    f.engine.play.totalMeasure = ++measureNumber;
+    f.engine.arranger.intRand1 = static_cast<int>(measureNumber);  // a variation now and then
+    remixLoops(f.engine);
+    benchmark::DoNotOptimize(f.engine.play.mainLoop.data());
+  }
+}
+BENCHMARK(BM_RemixLoops)->Unit(benchmark::kMillisecond);
+
+void BM_Reverb(benchmark::State& state) {
+  const std::vector<uint8_t> input = noise(kMeasureBytes, 6000, 2);
+  std::vector<uint16_t> words(kMeasureBytes / 2);
+  for (auto _ : state) {
+    std::memcpy(words.data(), input.data(), kMeasureBytes);
+    benchmark::DoNotOptimize(reverb(words.data(), kMeasureBytes));
+  }
+}
+BENCHMARK(BM_Reverb)->Unit(benchmark::kMillisecond);
+
+// A dense primary layer: every step but two in each half, long hits, echo.
+void BM_BuildSequencePrimary(benchmark::State& state) {
+  EngineFixture f;
+  const std::vector<uint8_t> sample = noise(kSampleBytes, 8000, 3);
+  for (auto _ : state) {
+    BuildSequence(f.engine, sample.data(), kSampleBytes, 0x3FFF3FFF, 123456, 40000, 3, true, 0, 40,
+                  false, kNoRepeat, 0);
+  }
+}
+BENCHMARK(BM_BuildSequencePrimary)->Unit(benchmark::kMillisecond);
+
+// The busiest group of drum work in a measure: an accent, two snares and a
+// hi-hat, each with its own renders.
+void BM_DrumVoicesBusiestGroup(benchmark::State& state) {
+  EngineFixture f;
+  const std::vector<uint8_t> kit = noise(kKitBytes, 8000, 4);
+  f.engine.samples.drumSample = const_cast<uint8_t*>(kit.data());
+  f.engine.samples.drumSampleLen = kKitBytes;
+  for (auto _ : state) {
+    buildAccent(f.engine, 22, 2);
+    buildSnare(f.engine, 14);
+    buildSnare(f.engine, 21);
+    buildOffHH(f.engine, 9, 2);
+  }
+  f.engine.samples.drumSample = nullptr;  // not SDL's to free
+}
+BENCHMARK(BM_DrumVoicesBusiestGroup)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvane
+
+BENCHMARK_MAIN();
