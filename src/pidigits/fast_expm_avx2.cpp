@@ -9,13 +9,17 @@ constexpr size_t kLanes = 4;
 // Independent vectors in flight, enough to hide the latency of one pass.
 constexpr size_t kGroup = 4;
 
-// Exponentiates V vectors of four lanes side by side.
-template <size_t V>
+// Exponentiates V vectors of four lanes side by side, with remainders kept
+// in [0, a) (Exact = false) or, while every square is exact, in about
+// [-a/2, a/2] (Exact = true).
+template <size_t V, bool Exact>
 [[gnu::target("avx2,fma")]] void expmVectors(const int32_t* p, const double* a, double* t,
                                              double* u) {
   const __m256d one = _mm256_set1_pd(1.0);
   const __m256d sixteen = _mm256_set1_pd(16.0);
   const __m256d shrink = _mm256_set1_pd(kInverseShrink);
+  constexpr int kRounding =
+      (Exact ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_NEG_INF) | _MM_FROUND_NO_EXC;
   __m256d modulus[V];
   __m256d inverse[V];
   __m256i exponent[V];
@@ -37,17 +41,33 @@ template <size_t V>
       const __m256i bitSet = _mm256_cmpeq_epi64(_mm256_and_si256(exponent[v], bitMask), bitMask);
       const __m256d scale = _mm256_blendv_pd(one, sixteen, _mm256_castsi256_pd(bitSet));
       const __m256d x = _mm256_mul_pd(_mm256_mul_pd(r[v], r[v]), scale);
-      const __m256d q =
-          _mm256_round_pd(_mm256_mul_pd(x, inverse[v]), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+      const __m256d q = _mm256_round_pd(_mm256_mul_pd(x, inverse[v]), kRounding);
       const __m256d remainder = _mm256_fnmadd_pd(q, modulus[v], x);
-      const __m256d reduced = _mm256_sub_pd(remainder, modulus[v]);
-      // remainder is in [0, 2a): keep it where subtracting a went negative.
-      r[v] = _mm256_blendv_pd(reduced, remainder, reduced);
+      if constexpr (Exact) {
+        r[v] = remainder;
+      } else {
+        const __m256d reduced = _mm256_sub_pd(remainder, modulus[v]);
+        // remainder is in [0, 2a): keep it where subtracting a went negative.
+        r[v] = _mm256_blendv_pd(reduced, remainder, reduced);
+      }
     }
   }
   for (size_t v = 0; v < V; ++v) {
+    if constexpr (Exact) {
+      const __m256d negative = _mm256_cmp_pd(r[v], _mm256_setzero_pd(), _CMP_LT_OQ);
+      r[v] = _mm256_add_pd(r[v], _mm256_and_pd(negative, modulus[v]));
+    }
     _mm256_storeu_pd(t + v * kLanes, r[v]);
     _mm256_storeu_pd(u + v * kLanes, _mm256_div_pd(r[v], modulus[v]));
+  }
+}
+
+template <size_t V>
+void expmVectors(const int32_t* p, const double* a, double* t, double* u) {
+  if (allSquaresExact(a, V * kLanes)) {
+    expmVectors<V, true>(p, a, t, u);
+  } else {
+    expmVectors<V, false>(p, a, t, u);
   }
 }
 

@@ -7,18 +7,22 @@ namespace {
 
 constexpr size_t kLanes = 8;
 // Independent vectors in flight, enough to hide the latency of one pass.
-constexpr size_t kGroup = 4;
+constexpr size_t kGroup = 8;
 // The unmasked forms of some intrinsics trip a false uninitialised-value
 // warning in GCC 12; the zero-masked forms with every lane set are the same.
 constexpr __mmask8 kAllLanes = 0xFF;
 
-// Exponentiates V vectors of eight lanes side by side.
-template <size_t V>
+// Exponentiates V vectors of eight lanes side by side, with remainders kept
+// in [0, a) (Exact = false) or, while every square is exact, in about
+// [-a/2, a/2] (Exact = true).
+template <size_t V, bool Exact>
 [[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t,
                                             double* u) {
   const __m512d one = _mm512_set1_pd(1.0);
   const __m512d sixteen = _mm512_set1_pd(16.0);
   const __m512d shrink = _mm512_set1_pd(kInverseShrink);
+  constexpr int kRounding =
+      (Exact ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_NEG_INF) | _MM_FROUND_NO_EXC;
   __m512d modulus[V];
   __m512d inverse[V];
   __m512i exponent[V];
@@ -39,20 +43,37 @@ template <size_t V>
     for (size_t v = 0; v < V; ++v) {
       __m512d x = _mm512_mul_pd(r[v], r[v]);
       x = _mm512_mask_mul_pd(x, _mm512_test_epi64_mask(exponent[v], bitMask), x, sixteen);
-      const __m512d q = _mm512_maskz_roundscale_pd(kAllLanes, _mm512_mul_pd(x, inverse[v]),
-                                                   _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+      const __m512d q =
+          _mm512_maskz_roundscale_pd(kAllLanes, _mm512_mul_pd(x, inverse[v]), kRounding);
       const __m512d remainder = _mm512_fnmadd_pd(q, modulus[v], x);
-      const __m512d reduced = _mm512_sub_pd(remainder, modulus[v]);
-      // remainder is in [0, 2a): as unsigned integers a negative reduced
-      // value is larger than any non-negative one, so the minimum picks it
-      // only when it is the true remainder.
-      r[v] = _mm512_castsi512_pd(_mm512_maskz_min_epu64(kAllLanes, _mm512_castpd_si512(reduced),
-                                                        _mm512_castpd_si512(remainder)));
+      if constexpr (Exact) {
+        r[v] = remainder;
+      } else {
+        const __m512d reduced = _mm512_sub_pd(remainder, modulus[v]);
+        // remainder is in [0, 2a): as unsigned integers a negative reduced
+        // value is larger than any non-negative one, so the minimum picks it
+        // only when it is the true remainder.
+        r[v] = _mm512_castsi512_pd(_mm512_maskz_min_epu64(kAllLanes, _mm512_castpd_si512(reduced),
+                                                          _mm512_castpd_si512(remainder)));
+      }
     }
   }
   for (size_t v = 0; v < V; ++v) {
+    if constexpr (Exact) {
+      const __mmask8 negative = _mm512_cmp_pd_mask(r[v], _mm512_setzero_pd(), _CMP_LT_OQ);
+      r[v] = _mm512_mask_add_pd(r[v], negative, r[v], modulus[v]);
+    }
     _mm512_storeu_pd(t + v * kLanes, r[v]);
     _mm512_storeu_pd(u + v * kLanes, _mm512_div_pd(r[v], modulus[v]));
+  }
+}
+
+template <size_t V>
+void expmVectors(const int32_t* p, const double* a, double* t, double* u) {
+  if (allSquaresExact(a, V * kLanes)) {
+    expmVectors<V, true>(p, a, t, u);
+  } else {
+    expmVectors<V, false>(p, a, t, u);
   }
 }
 

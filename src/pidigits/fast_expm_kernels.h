@@ -18,11 +18,28 @@
 // (x / a < 2^32, and inv is within 2^-49 of 1 / a). x - q * a is then an
 // integer in [0, 2a), computed exactly (by a fused multiply-add, or in 64-bit
 // integers), and one conditional subtraction of a finishes it.
+//
+// While a <= kLargestExactModulus every square of the reference is exact, so
+// its result is the true 16^p mod a, and any exact arithmetic reaches it. The
+// vector kernels then round the quotient to nearest and skip the subtraction:
+// the remainder stays within a/2 + 1 of zero, its square stays far below
+// 2^53, and one final correction brings it into [0, a).
 
 namespace quorvane::expm_kernels {
 
 // Factor that pulls the rounded 1 / a safely below the true quotient.
 inline constexpr double kInverseShrink = 1.0 - 0x1p-50;
+
+// Largest modulus whose squares r * r (r < a) all stay below 2^53.
+inline constexpr double kLargestExactModulus = 94906266.0;
+
+inline bool allSquaresExact(const double* a, size_t count) {
+  double largest = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    largest = a[i] > largest ? a[i] : largest;
+  }
+  return largest <= kLargestExactModulus;
+}
 
 inline int exponentBits(uint32_t orOfExponents) {
   return std::bit_width(orOfExponents);

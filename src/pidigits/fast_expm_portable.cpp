@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "pidigits/fast_expm_kernels.h"
 
 namespace quorvane::expm_kernels {
@@ -16,8 +14,9 @@ double expmOne(int32_t p, double a) {
     if ((p >> bit) & 1) {
       x = x * 16.0;
     }
-    const double q = std::floor(x * inverse);
-    uint64_t remainder = static_cast<uint64_t>(x) - static_cast<uint64_t>(q) * modulus;
+    // The quotient is non-negative and below 2^32: truncation is its floor.
+    const uint64_t q = static_cast<uint64_t>(x * inverse);
+    uint64_t remainder = static_cast<uint64_t>(x) - q * modulus;
     if (remainder >= modulus) {
       remainder -= modulus;
     }

@@ -82,8 +82,11 @@ TEST(FastExpm, SmallModuliAndMixedExponentLengths) {
 }
 
 TEST(FastExpm, ModuliAroundTheExactSquareLimit) {
+  // Just below the limit the kernels take their shortcut for exact squares
+  // on whole vectors; across it they mix both kinds of moduli.
+  expectSameAsReference(randomBatch(4, 50001, kLargestExactModulus - 100000, kLargestExactModulus));
   expectSameAsReference(
-      randomBatch(4, 50001, kLargestExactModulus - 1000, kLargestExactModulus + 1000));
+      randomBatch(5, 50001, kLargestExactModulus - 1000, kLargestExactModulus + 1000));
 }
 
 }  // namespace
