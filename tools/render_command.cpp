@@ -1,12 +1,64 @@
 #include <cstdio>
+#include <filesystem>
 
+#include "audio/audio_format.h"
+#include "audio_file_writer.h"
 #include "command.h"
+#include "progress_bar.h"
+#include "song_session.h"
 
 namespace quorvane::tool {
 
-int renderCommand(Arguments) {
-  std::fputs("quorvane-tool render: not available yet\n", stderr);
-  return 1;
+namespace {
+constexpr const char* kCommand = "render";
+}  // namespace
+
+// Writes the sound `quorvane` hands to the device from the moment it first
+// plays, for the measures asked.
+int renderCommand(Arguments args) {
+  const std::optional<SongOptions> options =
+      parseSongOptions(args, kCommand, OutputOption::kRequired);
+  if (!options) return 2;
+  const std::string& path = options->outputPath;
+  const uint64_t total = uint64_t{options->measures} * kMeasureBytes;
+  if (total > AudioFileWriter::capacity(path)) {
+    std::fprintf(stderr,
+                 "quorvane-tool %s: %u measures do not fit in '%s' (at most %llu); "
+                 "write .flac, .ogg or .raw instead\n",
+                 kCommand, options->measures, path.c_str(),
+                 static_cast<unsigned long long>(AudioFileWriter::capacity(path) / kMeasureBytes));
+    return 2;
+  }
+
+  std::string error;
+  std::unique_ptr<AudioFileWriter> writer = AudioFileWriter::create(path, error);
+  if (!writer) {
+    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, error.c_str());
+    return 1;
+  }
+  auto fail = [&](const char* why) {
+    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, why);
+    writer.reset();
+    std::filesystem::remove(path);  // no half-written file left behind
+    return 1;
+  };
+
+  SongSession session(*options, kCommand);
+  if (!session.start()) return fail("nothing rendered");
+  ProgressBar progress(kCommand, total);
+  uint64_t written = 0;
+  const OfflinePlayback playback = session.play([&](const uint8_t* bytes, size_t size) {
+    written += size;
+    progress.update(written);
+    return writer->write(bytes, size);
+  });
+  progress.finish();
+  if (!playback.started) {
+    return fail(
+        "the song never starts at this position: both position files at 0 wait for a seek key");
+  }
+  if (playback.stopped || !writer->close()) return fail("writing the output failed");
+  return 0;
 }
 
 }  // namespace quorvane::tool

@@ -63,9 +63,14 @@ OfflinePlayback playOffline(Engine& engine, OfflineHost& host, uint32_t measures
     const uint32_t size =
         static_cast<uint32_t>(std::min<uint64_t>(request, total - playback.bytes));
     fillStream(engine, stream.data(), static_cast<int>(size));
-    if (onAudio) onAudio(stream.data(), size);
     playback.bytes += size;
-    // The main loop notices a new measure long before the callback needs it.
+    if (onAudio && !onAudio(stream.data(), size)) {
+      playback.stopped = true;
+      break;
+    }
+    // The main loop notices a new measure long before the callback needs it;
+    // the one that starts as the last byte is handed out is not played.
+    if (playback.bytes == total) break;
     while (!host.paused && songHasWork(engine.play)) mainLoopPass();
   }
   return playback;

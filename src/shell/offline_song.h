@@ -16,12 +16,14 @@ struct MeasureTrace;
 // Start-up up to the first seed; false when the drum kit cannot be loaded.
 bool startOfflineSong(Engine& engine);
 
-using AudioSink = std::function<void(const uint8_t* bytes, size_t size)>;
+// False stops the playback (the output cannot take more).
+using AudioSink = std::function<bool(const uint8_t* bytes, size_t size)>;
 using MeasureSink = std::function<void(const MeasureTrace& trace)>;
 
 struct OfflinePlayback {
   uint64_t bytes = 0;    // bytes handed to the device
   bool started = false;  // false: nothing ever resumed the device
+  bool stopped = false;  // onAudio refused more
 };
 
 // From the moment the device first plays until `measures` measures of sound

@@ -1,0 +1,116 @@
+#include "song_options.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+namespace quorvane::tool {
+
+namespace {
+
+struct EditionName {
+  const char* name;
+  const Edition& (*edition)();
+};
+
+constexpr EditionName kEditions[] = {{"current", currentEdition}};
+
+// A whole decimal number, optionally signed, and nothing else.
+template <typename Int>
+std::optional<Int> parseWhole(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  Int value{};
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || rest != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+class OptionParser {
+ public:
+  OptionParser(Arguments args, const char* command) : args_(args), command_(command) {}
+
+  std::optional<SongOptions> parse(OutputOption output) {
+    SongOptions options;
+    const char* data = nullptr;
+    const char* start = nullptr;
+    const char* measures = nullptr;
+    const char* out = nullptr;
+    const char* edition = nullptr;
+    for (size_t i = 0; i < args_.size(); ++i) {
+      const std::string_view name = args_[i];
+      const char** target = name == "--data"                                       ? &data
+                            : name == "--start"                                    ? &start
+                            : name == "--measures"                                 ? &measures
+                            : name == "--edition"                                  ? &edition
+                            : name == "--out" && output == OutputOption::kRequired ? &out
+                                                                                   : nullptr;
+      if (target == nullptr) return fail("unknown option '%s'", args_[i]);
+      if (*target != nullptr) return fail("%s given twice", args_[i]);
+      if (i + 1 == args_.size()) return fail("%s needs a value", args_[i]);
+      *target = args_[++i];
+    }
+    if (data == nullptr || start == nullptr || measures == nullptr) {
+      return fail("--data, --start and --measures are required");
+    }
+    if (output == OutputOption::kRequired && out == nullptr) return fail("--out is required");
+
+    if (!std::filesystem::is_directory(data)) return fail("data directory '%s' not found", data);
+    options.dataDirectory = data;
+    const std::optional<int32_t> startValue = parseWhole<int32_t>(start);
+    if (!startValue) {
+      return fail("--start '%s' is not a measure number (a whole number from %d to %d)", start,
+                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    }
+    options.start = *startValue;
+    const std::optional<uint32_t> count = parseWhole<uint32_t>(measures);
+    if (!count || *count == 0) {
+      return fail("--measures '%s' is not a count of measures (1 to %u)", measures,
+                  std::numeric_limits<uint32_t>::max());
+    }
+    options.measures = *count;
+    if (out != nullptr) options.outputPath = out;
+    options.edition = &currentEdition();
+    if (edition != nullptr && !selectEdition(edition, options)) {
+      return fail("unknown edition '%s' (available: current)", edition);
+    }
+    return options;
+  }
+
+ private:
+  static bool selectEdition(std::string_view name, SongOptions& options) {
+    for (const EditionName& known : kEditions) {
+      if (name == known.name) {
+        options.edition = &known.edition();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  __attribute__((format(printf, 2, 3))) std::nullopt_t fail(const char* format, ...) {
+    std::fprintf(stderr, "quorvane-tool %s: ", command_);
+    va_list values;
+    va_start(values, format);
+    std::vfprintf(stderr, format, values);
+    va_end(values);
+    std::fputc('\n', stderr);
+    return std::nullopt;
+  }
+
+  Arguments args_;
+  const char* command_;
+};
+
+}  // namespace
+
+std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
+                                            OutputOption output) {
+  return OptionParser(args, command).parse(output);
+}
+
+}  // namespace quorvane::tool

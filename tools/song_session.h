@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "shell/engine.h"
+#include "shell/offline_host.h"
+#include "shell/offline_song.h"
+#include "shell/position_store.h"
+#include "song_options.h"
+
+namespace quorvane::tool {
+
+// The boxes the program would show become lines on standard error.
+class ToolHost : public OfflineHost {
+ public:
+  explicit ToolHost(const char* command) : command_(command) {}
+  void showError(const char* message) override;
+
+ private:
+  const char* command_;
+};
+
+// One offline run of the song for render and trace: the program started in
+// the data directory with both position files holding the start measure
+// (kept in memory: the directory's own position files are never touched).
+class SongSession {
+ public:
+  SongSession(const SongOptions& options, const char* command);
+
+  // Start-up up to the first seed. False, after saying why, when the drum
+  // kit cannot be loaded.
+  bool start();
+  OfflinePlayback play(const AudioSink& onAudio, const MeasureSink& onMeasure = {});
+
+ private:
+  const SongOptions& options_;
+  const char* command_;
+  ToolHost host_;
+  MemoryPositionStore positions_;
+  Engine engine_;
+};
+
+}  // namespace quorvane::tool
