@@ -33,6 +33,11 @@ int digitsCommand(Arguments args) {
       plain = true;
       continue;
     }
+    if (std::strncmp(arg, "--", 2) == 0) {
+      std::fprintf(stderr, "quorvane-tool digits: unknown option '%s' (only %s)\n", arg,
+                   kPlainOption);
+      return 2;
+    }
     int32_t position = 0;
     if (!parsePosition(arg, position)) {
       std::fprintf(stderr,
