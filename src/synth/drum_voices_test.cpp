@@ -17,17 +17,22 @@ namespace {
 constexpr int16_t kKitLevel = 12800;
 constexpr uint32_t kKitCells = 80;
 
+// One kit for every test: the voices only read it.
+std::vector<uint8_t>& sharedKit() {
+  static std::vector<uint8_t> kit = constantMaterial(kKitCells * kDrumCellBytes, kKitLevel);
+  return kit;
+}
+
 struct KitFixture : EngineFixture {
-  KitFixture() : kit(constantMaterial(kKitCells * kDrumCellBytes, kKitLevel)) {
-    engine.samples.drumSample = kit.data();
-    engine.samples.drumSampleLen = static_cast<uint32_t>(kit.size());
+  KitFixture() {
+    engine.samples.drumSample = sharedKit().data();
+    engine.samples.drumSampleLen = static_cast<uint32_t>(sharedKit().size());
   }
   ~KitFixture() { engine.samples.drumSample = nullptr; }  // not SDL's to free
   std::string row(int slot) const { return engine.slots.patternDisplay[slot]; }
   int16_t at(int slot, uint32_t byte) const {
     return wordAt(engine.slots.sounds[slot].buffer, byte);
   }
-  std::vector<uint8_t> kit;
 };
 
 std::string marks(uint32_t mask) {
