@@ -33,6 +33,9 @@ double expm(double p, double a) {
   while (i < kPowerTableSize && tp[i] <= p) {
     ++i;
   }
+  if (i == 0) {
+    return std::fmod(1.0, a);  // p < 1 has no table entry below it; 16^0 = 1
+  }
   double pt = tp[i - 1];
   double p1 = p;
   double r = 1.0;

@@ -70,6 +70,11 @@ TEST(Expm, KnownValuesInBothForms) {
   }
 }
 
+TEST(Expm, ExponentBelowOneReadsNothingOutsideTheTable) {
+  EXPECT_EQ(expm(0.0, 7.0), 1.0);
+  EXPECT_EQ(expm(0.0, 1.0), 0.0);
+}
+
 TEST(Series, SumsAtPositionZero) {
   EXPECT_EQ(std::bit_cast<uint64_t>(series(1, 0)), std::bit_cast<uint64_t>(0x1.d6d7833d6b3f8p-8));
   const DigitSums sums = referenceSums(0);
