@@ -24,6 +24,13 @@ uint32_t countClips(const uint8_t* measure) {
   return clips;
 }
 
+// Mixing silence changes nothing, and most layers are silent for whole
+// quarter seconds between their hits: those chunks are not handed to the
+// mixer at all. A byte compared with its neighbour run finds one quickly.
+bool isSilent(const uint8_t* chunk) {
+  return chunk[0] == 0 && std::memcmp(chunk, chunk + 1, kChunkBytes - 1) == 0;
+}
+
 }  // namespace
 
 void mixSlots(LoopSlots& slots, uint8_t* target) {
@@ -33,7 +40,8 @@ void mixSlots(LoopSlots& slots, uint8_t* target) {
     for (int j = 0; j < kChunksPerMeasure; ++j) {
       if (slot.mixLevel <= kFadeTop) slot.mixLevel += kFadeStep;
       const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
-      mixAudio(target + at, slot.buffer + at, kChunkBytes, slot.mixLevel);
+      if (!isSilent(slot.buffer + at))
+        mixAudio(target + at, slot.buffer + at, kChunkBytes, slot.mixLevel);
     }
   }
 }

@@ -44,6 +44,18 @@ TEST(Mixdown, SlotsFadeInChunkByChunk) {
   }
 }
 
+// A chunk of silence is not mixed, but the level still rises through it.
+TEST(Mixdown, SilentChunksStillAdvanceTheFade) {
+  EngineFixture f;
+  fillSlot(f.engine, 4, 12800, 0);
+  std::fill(f.engine.slots.sounds[4].buffer, f.engine.slots.sounds[4].buffer + 15 * 44100, 0);
+  std::vector<uint8_t> target(kMeasureBytes);
+  mixSlots(f.engine.slots, target.data());
+  EXPECT_EQ(wordAt(target.data(), 14 * 44100), 0);
+  EXPECT_EQ(wordAt(target.data(), 15 * 44100), 3200);
+  EXPECT_EQ(f.engine.slots.sounds[4].mixLevel, 32);
+}
+
 // Slots are mixed in slot order and every mix clips, so the order is heard.
 TEST(Mixdown, SlotsMixInOrderWithClipping) {
   EngineFixture f;
