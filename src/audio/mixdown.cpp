@@ -26,7 +26,7 @@ uint32_t countClips(const uint8_t* measure) {
 
 // Mixing silence changes nothing, and most layers are silent for whole
 // quarter seconds between their hits: those chunks are not handed to the
-// mixer at all. A byte compared with its neighbour run finds one quickly.
+// mixer at all. Silent: the first byte is zero and every byte equals the next.
 bool isSilent(const uint8_t* chunk) {
   return chunk[0] == 0 && std::memcmp(chunk, chunk + 1, kChunkBytes - 1) == 0;
 }

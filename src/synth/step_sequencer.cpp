@@ -120,14 +120,21 @@ void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, ui
                       materialLen >= kSettlingMaterialBytes;
   uint8_t* measure = usable ? static_cast<uint8_t*>(std::calloc(kMeasureBytes, 1)) : nullptr;
   if (measure != nullptr) {
-    const Hits hits{sample,   sampleLen,   stepMask, normaliseOffset(sampleOffset, materialLen),
-                    stepLen,  stepAdvance, echo,     volume,
-                    randomLen};
+    const Hits hits{.sample = sample,
+                    .sampleLen = sampleLen,
+                    .stepMask = stepMask,
+                    .offset = normaliseOffset(sampleOffset, materialLen),
+                    .stepLen = stepLen,
+                    .stepAdvance = stepAdvance,
+                    .echo = echo,
+                    .volume = volume,
+                    .randomLen = randomLen};
     renderHits(measure, hits, lengths);
     applyFill(measure, repeatMode);
   }
-  // Published whole under the audio lock; the old measure is unreachable
-  // afterwards and is freed outside it.
+  // Rendered first, then published whole under the audio lock, so a mixdown
+  // on the audio thread never meets a half-rendered measure. The old measure
+  // is unreachable afterwards and is freed outside the lock.
   LoopSlot& target = engine.slots.sounds[slot];
   uint8_t* old = nullptr;
   {
