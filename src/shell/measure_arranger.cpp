@@ -98,6 +98,13 @@ void beginSection(Engine& engine, const MeasurePlace& place) {
   engine.arranger.sectionPhase = static_cast<int>(place.section % kSectionPhases);
 }
 
+// A loader still replacing the material a layer is about to read (possible
+// only after a seek or a late measure skipped the section start) is waited
+// for; reading it meanwhile would read a buffer being freed.
+void awaitLoader(Engine& engine, const std::atomic<bool>& loaded) {
+  while (!loaded.load(std::memory_order_acquire)) engine.host.delay(1);
+}
+
 void reseed(Engine& engine, const MeasurePlace& place) {
   awaitDigits(engine);
   applySeed(engine);
@@ -126,6 +133,7 @@ void drawSectionDraws(Engine& engine) {
 }
 
 void secondaryLayers(Engine& engine, const MeasurePlace& place) {
+  awaitLoader(engine, engine.samples.secSampleLoaded);
   const SectionDraws& d = engine.arranger.sectionDraws;
   const SampleLibrary& samples = engine.samples;
   const int i = static_cast<int>((place.m % 16) / 8);
@@ -203,6 +211,7 @@ void groupLayers(Engine& engine, const MeasurePlace& place) {
 }
 
 void primaryLayer(Engine& engine, const MeasurePlace& place) {
+  awaitLoader(engine, engine.samples.priSampleLoaded);
   const int row = place.maskRow();
   const int sample = engine.arranger.actualSample;
   uint32_t pattern = draw(engine);

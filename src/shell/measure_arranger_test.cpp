@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "audio/sample_loading.h"
 #include "shell/song_fixture.h"
+#include "shell/song_position.h"
 
 namespace quorvane {
 namespace {
@@ -139,6 +142,38 @@ TEST(MeasureArranger, PrimaryLayerIsFarQuieterOnOddMeasures) {
     EXPECT_EQ(firstWord(rig.engine, static_cast<int>(c.m % 8)), c.volume)
         << "sample " << c.sample << " measure " << c.m;
   }
+}
+
+// Loader threads that only get to run while the main thread waits.
+class SlowLoaderHost : public OfflineHost {
+ public:
+  void startThread(ThreadEntry entry, void* arg) override {
+    if (entry != loadPriSample) return OfflineHost::startThread(entry, arg);
+    pending_ = arg;
+  }
+  void delay(uint32_t milliseconds) override {
+    OfflineHost::delay(milliseconds);
+    if (pending_ != nullptr) loadPriSample(std::exchange(pending_, nullptr));
+  }
+  bool loaderRunning() const { return pending_ != nullptr; }
+
+ private:
+  void* pending_ = nullptr;
+};
+
+TEST(MeasureArranger, ALayerWaitsForALoaderStillReplacingItsMaterial) {
+  // A jump right after offset 30 has started the primary loader replays
+  // measures that build primary layers before any section start.
+  BasicSongRig<SlowLoaderHost> rig(30, 29);
+  ASSERT_TRUE(rig.start());
+  rig.play(1);
+  ASSERT_TRUE(rig.host.loaderRunning());
+  rig.host.pauseAudio(true);
+  seekJump(rig.engine, "40");
+  rig.engine.play.preLoadCount.store(1);  // just the first replayed measure
+  EXPECT_EQ(rig.play(1), std::vector<uint32_t>{9});
+  EXPECT_FALSE(rig.host.loaderRunning());
+  EXPECT_EQ(rig.engine.samples.newActualSample, 7);  // section 1's material
 }
 
 }  // namespace
