@@ -12,19 +12,21 @@ namespace quorvane {
 
 namespace {
 
-constexpr int32_t kSeekReplay = 32;
-constexpr int32_t kRestartMeasure = 16;  // the replay ends at 32, the second section
+constexpr uint32_t kSeekReplay = 32;
+constexpr uint32_t kRestartReplay = 16;
+constexpr uint32_t kSecondSection = 32;
 constexpr int32_t kLastStepsMixedTwice = 1;
 
-// Reads the measure playing and sets the new position under one lock, so a
-// callback still finishing cannot slip a measure end in between.
-template <typename Target>
-void seek(Engine& engine, Target target, int32_t replay) {
+// Sets the position `replay` measures before where playback is to resume,
+// worked out from the measure playing under the same lock, so a callback
+// still finishing cannot slip a measure end in between.
+template <typename Resume>
+void seek(Engine& engine, Resume resumeAt, uint32_t replay) {
   AudioLock lock(engine.host);
   PlayState& play = engine.play;
-  play.totalMeasure.store(target(play.totalMeasure.load(std::memory_order_relaxed)),
-                          std::memory_order_relaxed);
-  play.preLoadCount.store(replay, std::memory_order_release);
+  const uint32_t playing = play.totalMeasure.load(std::memory_order_relaxed);
+  play.totalMeasure.store(resumeAt(playing) - replay, std::memory_order_relaxed);
+  play.preLoadCount.store(static_cast<int32_t>(replay), std::memory_order_release);
 }
 
 }  // namespace
@@ -68,31 +70,29 @@ void replayStep(Engine& engine) {
 
 void seekBack(Engine& engine) {
   seek(
-      engine, [](uint32_t now) { return now - kSeekReplay; }, kSeekReplay);
+      engine, [](uint32_t playing) { return playing; }, kSeekReplay);
 }
 
 void seekForward(Engine& engine) {
   seek(
-      engine, [](uint32_t now) { return now + kSeekReplay; }, kSeekReplay);
+      engine, [](uint32_t playing) { return playing + 2 * kSeekReplay; }, kSeekReplay);
 }
 
 void seekRestart(Engine& engine) {
   seek(
-      engine, [](uint32_t) { return kRestartMeasure; }, kRestartMeasure);
+      engine, [](uint32_t) { return kSecondSection; }, kRestartReplay);
 }
 
 void seekJump(Engine& engine, std::string_view typed) {
   const std::optional<int64_t> number = scanDecimal(typed);
-  seek(
-      engine,
-      [&number](uint32_t now) {
-        if (!number) return now - kSeekReplay;
-        // Beyond the 32-bit range the nearest representable measure is meant.
-        const int64_t clamped = std::clamp<int64_t>(*number, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max());
-        return static_cast<uint32_t>(static_cast<int32_t>(clamped)) - kSeekReplay;
-      },
-      kSeekReplay);
+  auto typedMeasure = [&number](uint32_t playing) {
+    if (!number) return playing;
+    // Beyond the 32-bit range the nearest measure "%d" could hold is meant.
+    const int64_t clamped = std::clamp<int64_t>(*number, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max());
+    return static_cast<uint32_t>(static_cast<int32_t>(clamped));
+  };
+  seek(engine, typedMeasure, kSeekReplay);
 }
 
 }  // namespace quorvane
