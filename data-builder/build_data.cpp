@@ -2,7 +2,8 @@
 #include <cstdio>
 
 #include "data_directory.h"
-#include "placeholder_material.h"
+#include "drum_kit_material.h"
+#include "musical_material.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ int main(int argc, char** argv) {
   }
   using namespace quorvane::data;
   const auto start = std::chrono::steady_clock::now();
-  const PlaceholderPrimary primary;
-  const PlaceholderSecondary secondary;
-  const PlaceholderDrumKit kit;
+  const MusicalPrimary primary;
+  const MusicalSecondary secondary;
+  const SynthDrumKit kit;
   if (!writeDataDirectory(argv[1], {primary, secondary, kit}, kThreads)) return 1;
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("quorvane-data: wrote %s in %.1f s\n", argv[1], took.count());

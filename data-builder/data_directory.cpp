@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -41,6 +42,13 @@ std::vector<Job> jobs(const MaterialSet& m) {
 }  // namespace
 
 bool writeDataDirectory(const std::string& directory, const MaterialSet& materials, int threads) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) {
+    std::fprintf(stderr, "quorvane-data: cannot make %s: %s\n", directory.c_str(),
+                 error.message().c_str());
+    return false;
+  }
   const std::vector<Job> list = jobs(materials);
   std::atomic<size_t> next{0};
   std::atomic<bool> ok{true};

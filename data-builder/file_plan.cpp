@@ -1,19 +1,53 @@
 #include "file_plan.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "audio/sample_tables.h"
+
 namespace quorvane::data {
 namespace {
 
-constexpr int kPrimaryNumbers[] = {5,  6,  7,  11, 12, 13, 14, 15, 16,
-                                   17, 18, 19, 20, 21, 22, 23, 26, 27};
-constexpr int kSecondaryNumbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+std::vector<int> sortedUnique(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  return v;
+}
+
+constexpr int kNoSample = 0;
 
 }  // namespace
 
-std::span<const int> primaryNumbers() {
-  return kPrimaryNumbers;
+std::vector<int> primaryNumbers() {
+  return sortedUnique({std::begin(mainSongList), std::end(mainSongList)});
 }
-std::span<const int> secondaryNumbers() {
-  return kSecondaryNumbers;
+
+std::vector<int> secondaryNumbers() {
+  std::vector<int> all;
+  for (int s = 0; s < kSongSections; ++s) {
+    for (int column = 0; column < kSecondaryColumns; ++column) {
+      all.push_back(secSampleList[songKey[s]][column]);
+    }
+  }
+  std::vector<int> numbers = sortedUnique(all);
+  numbers.erase(std::remove(numbers.begin(), numbers.end(), kNoSample), numbers.end());
+  return numbers;
+}
+
+int keyOfPrimary(int number) {
+  for (int s = 0; s < kSongSections; ++s) {
+    if (mainSongList[s] == number) return songKey[s];
+  }
+  throw std::out_of_range("primary sample " + std::to_string(number) + " is not in the song");
+}
+
+int keyOfSecondary(int number) {
+  for (int key = 1; key < kSecondaryRows; ++key) {
+    for (int column = 0; column < kSecondaryColumns; ++column) {
+      if (secSampleList[key][column] == number) return key;
+    }
+  }
+  throw std::out_of_range("secondary sample " + std::to_string(number) + " is not in the song");
 }
 
 std::string primaryFileName(int number) {

@@ -1,22 +1,39 @@
 #pragma once
 #include <span>
 
+#include "synth/drum_kit_tables.h"
+
 namespace quorvane::data {
 
 // Which cells of the drum kit the drum voices read, by kind of sound.
-std::span<const int> kickCells();
-std::span<const int> snareCells();
-std::span<const int> hiHatCells();
-std::span<const int> accentCells();
-std::span<const int> rideCells();
+inline std::span<const int> kickCells() {
+  return kickList;
+}
+inline std::span<const int> snareCells() {
+  return snareList;
+}
+inline std::span<const int> hiHatCells() {
+  return ohhList;
+}
+inline std::span<const int> accentCells() {
+  return accentList;
+}
+inline std::span<const int> rideCells() {
+  return rideList;
+}
 
-// The stretch that the accent and hi-hat voices read at free positions
-// (every 50 bytes from its start): cell 82 up to inside cell 101.
-inline constexpr int kScrapFirstCell = 82;
-inline constexpr int kScrapEndCell = 102;  // one past the last cell read from
+inline constexpr unsigned kKitCellBytes = 88200;
+inline constexpr unsigned kLongestHitBytes = 5000 + 32767;  // random hit lengths
+inline constexpr unsigned kLastScrapStart = kScrapStart + kScrapStride * 32767;
 
-// Cells in the kit. Reading starts at most at cell 101; a start is used as
-// it is only when two measures (16 cells) follow it within half the kit.
-inline constexpr int kKitCells = 2 * (kScrapEndCell + 16);
+// The stretch that the accent and hi-hat voices read at free positions.
+inline constexpr int kScrapFirstCell = kScrapStart / kKitCellBytes;
+inline constexpr int kScrapEndCell = (kLastScrapStart + kLongestHitBytes) / kKitCellBytes + 1;
+
+// A start is used as it is only when two measures follow it; the first
+// edition wants them within the first half of the kit.
+inline constexpr unsigned kTwoMeasureBytes = 1411200;
+inline constexpr int kKitCells =
+    (2 * (kLastScrapStart + kTwoMeasureBytes) + kKitCellBytes - 1) / kKitCellBytes;
 
 }  // namespace quorvane::data

@@ -5,19 +5,35 @@
 
 namespace quorvane::data {
 
+namespace {
+
+constexpr double kFullScale = 32767.0;
+
+StereoAudio scaled(const StereoMix& mix, double gain) {
+  StereoAudio out = StereoAudio::silence(mix.frames());
+  auto convert = [gain](float v) {
+    return static_cast<int16_t>(std::clamp(std::lround(v * gain), -32768l, 32767l));
+  };
+  for (size_t i = 0; i < mix.frames(); ++i) {
+    out.samples[2 * i] = convert(mix.left[i]);
+    out.samples[2 * i + 1] = convert(mix.right[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
 StereoAudio toPcm(const StereoMix& mix, double peakDb) {
   float peak = 0.0f;
   for (size_t i = 0; i < mix.frames(); ++i) {
     peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
   }
-  const double target = 32767.0 * std::pow(10.0, peakDb / 20.0);
-  const double gain = peak > 0.0f ? target / peak : 0.0;
-  StereoAudio out = StereoAudio::silence(mix.frames());
-  for (size_t i = 0; i < mix.frames(); ++i) {
-    out.samples[2 * i] = static_cast<int16_t>(std::lround(mix.left[i] * gain));
-    out.samples[2 * i + 1] = static_cast<int16_t>(std::lround(mix.right[i] * gain));
-  }
-  return out;
+  const double target = kFullScale * std::pow(10.0, peakDb / 20.0);
+  return scaled(mix, peak > 0.0f ? target / peak : 0.0);
+}
+
+StereoAudio toPcmAtFullScale(const StereoMix& mix) {
+  return scaled(mix, kFullScale);
 }
 
 }  // namespace quorvane::data

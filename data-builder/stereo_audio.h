@@ -30,4 +30,7 @@ struct StereoMix {
 // Peak-normalises `mix` to `peakDb` dBFS and rounds to 16 bits.
 StereoAudio toPcm(const StereoMix& mix, double peakDb);
 
+// Rounds to 16 bits with 1.0 as full scale (levels already set).
+StereoAudio toPcmAtFullScale(const StereoMix& mix);
+
 }  // namespace quorvane::data

@@ -1,0 +1,65 @@
+#include "drum_kit_material.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "drum_kit_cells.h"
+#include "kit_layout.h"
+
+namespace quorvane::data {
+namespace {
+
+constexpr int kCellFrames = drums::kCellFrames;
+constexpr int kFadeFrames = 3528;  // 80 ms: every sound is gone before its cell ends
+
+double peakOf(const std::vector<double>& l, const std::vector<double>& r) {
+  double peak = 0;
+  for (size_t i = 0; i < l.size(); ++i) peak = std::max({peak, std::fabs(l[i]), std::fabs(r[i])});
+  return peak;
+}
+
+void place(StereoMix& kit, size_t firstFrame, const std::vector<double>& l,
+           const std::vector<double>& r, double peakDb) {
+  const double peak = peakOf(l, r);
+  const double gain = peak > 0 ? std::pow(10.0, peakDb / 20) / peak : 0.0;
+  for (size_t i = 0; i < l.size(); ++i) {
+    kit.left[firstFrame + i] = static_cast<float>(l[i] * gain);
+    kit.right[firstFrame + i] = static_cast<float>(r[i] * gain);
+  }
+}
+
+void fadeOut(drums::Hit& hit) {
+  for (int i = 0; i < kFadeFrames; ++i) {
+    const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * i / kFadeFrames);
+    hit.left[static_cast<size_t>(kCellFrames - 1 - i)] *= g;
+    hit.right[static_cast<size_t>(kCellFrames - 1 - i)] *= g;
+  }
+}
+
+void requireRecipe(std::span<const int> cells) {
+  for (int c : cells) {
+    if (!kitCells().contains(c)) throw std::logic_error("no sound for cell " + std::to_string(c));
+  }
+}
+
+}  // namespace
+
+StereoAudio SynthDrumKit::drumKit() const {
+  for (auto list : {kickCells(), snareCells(), hiHatCells(), accentCells(), rideCells()}) {
+    requireRecipe(list);
+  }
+  StereoMix kit(static_cast<size_t>(kKitCells) * kCellFrames);
+  for (const auto& [cell, recipe] : kitCells()) {
+    drums::Hit hit = recipe.make();
+    fadeOut(hit);
+    place(kit, static_cast<size_t>(cell) * kCellFrames, hit.left, hit.right, recipe.peakDb);
+  }
+  std::vector<double> left, right;
+  drums::textures(left, right);
+  place(kit, static_cast<size_t>(kScrapFirstCell) * kCellFrames, left, right, kTexturePeakDb);
+  return toPcmAtFullScale(kit);
+}
+
+}  // namespace quorvane::data

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "file_plan.h"
+#include "kit_layout.h"
+#include "test_support/loaded_wav.h"
+#include "test_support/spectrum.h"
+
+namespace quorvane::data {
+namespace {
+
+constexpr size_t kCellSamples = kCellBytes / 2;
+
+class DrumKit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit_ = new LoadedWav(loadWav(kDrumKitFileName)); }
+  static void TearDownTestSuite() { delete kit_; }
+
+  static int peak(size_t from, size_t count) {
+    int p = 0;
+    for (size_t i = from; i < from + count && i < kit_->samples.size(); ++i) {
+      p = std::max(p, std::abs(int{kit_->samples[i]}));
+    }
+    return p;
+  }
+
+  static std::vector<int16_t> cell(int c) {
+    const auto first = kit_->samples.begin() + static_cast<long>(c * kCellSamples);
+    return {first, first + static_cast<long>(kCellSamples)};
+  }
+
+  // Share of a cell's power between two frequencies, from its first 8192 frames.
+  static double cellBandShare(int c, double lowHz, double highHz) {
+    constexpr size_t kSize = 8192;
+    return bandShare(powerSpectrum(kit_->samples, static_cast<size_t>(c) * kCellSamples / 2, kSize),
+                     kSize, lowHz, highHz);
+  }
+
+  static std::map<int, std::set<std::string>> listedCells() {
+    std::map<int, std::set<std::string>> lists;
+    for (int c : kickCells()) lists[c].insert("kick");
+    for (int c : snareCells()) lists[c].insert("snare");
+    for (int c : hiHatCells()) lists[c].insert("hi-hat");
+    for (int c : accentCells()) lists[c].insert("accent");
+    for (int c : rideCells()) lists[c].insert("ride");
+    return lists;
+  }
+
+  static LoadedWav* kit_;
+};
+
+LoadedWav* DrumKit::kit_ = nullptr;
+
+TEST_F(DrumKit, ReachesFarEnoughThatNoStartIsMovedBack) {
+  ASSERT_TRUE(inProgramFormat(*kit_)) << SDL_GetError();
+  const uint64_t bytes = kit_->samples.size() * 2;
+  // The first edition keeps two measures after a start within the first half.
+  EXPECT_LE(uint64_t{kLastScrapStart} + kTwoMeasureBytes, bytes / 2);
+}
+
+TEST_F(DrumKit, EveryListedSoundStartsAtItsCellAndEndsInIt) {
+  constexpr size_t kOnsetSamples = 2 * 88;  // the first 2 ms
+  constexpr size_t kTailSamples = 2 * 220;  // the last 5 ms of the cell before
+  constexpr int kQuiet = 100;               // about -50 dBFS
+  constexpr int kAudible = 3000;
+  for (const auto& [c, kinds] : listedCells()) {
+    const size_t start = static_cast<size_t>(c) * kCellSamples;
+    const int cellPeak = peak(start, kCellSamples);
+    ASSERT_GT(cellPeak, kAudible) << "cell " << c << " is empty";
+    EXPECT_GE(peak(start, kOnsetSamples) * 4, cellPeak) << "cell " << c << " starts late";
+    EXPECT_LT(peak(start + kCellSamples - kTailSamples, kTailSamples), kQuiet)
+        << "the sound of cell " << c << " runs into the next cell";
+  }
+}
+
+TEST_F(DrumKit, CellsOfDifferentListsHoldDifferentSounds) {
+  const auto lists = listedCells();
+  for (auto a = lists.begin(); a != lists.end(); ++a) {
+    for (auto b = std::next(a); b != lists.end(); ++b) {
+      if (a->second != b->second) {
+        EXPECT_NE(cell(a->first), cell(b->first))
+            << "cells " << a->first << " and " << b->first << " hold the same sound";
+      }
+    }
+  }
+}
+
+TEST_F(DrumKit, KicksAreLowAndHiHatsHigh) {
+  const auto lists = listedCells();
+  for (const auto& [c, kinds] : lists) {
+    if (kinds == std::set<std::string>{"kick"}) {
+      EXPECT_GT(cellBandShare(c, 0, 250), 0.7) << "kick cell " << c;
+    } else if (kinds == std::set<std::string>{"hi-hat"}) {
+      EXPECT_GT(cellBandShare(c, 4000, 22050), 0.7) << "hi-hat cell " << c;
+    }
+  }
+}
+
+TEST_F(DrumKit, ScrapRegionIsNeverSilentForLong) {
+  constexpr size_t kWindow = 2 * 4410;  // 100 ms
+  constexpr int kFaint = 300;
+  const size_t first = kScrapFirstCell * kCellSamples;
+  const size_t last = (kScrapEndCell - 1) * kCellSamples;
+  for (size_t at = first; at < last; at += kWindow) {
+    EXPECT_GT(peak(at, kWindow), kFaint) << "silence in the scrap region at byte " << 2 * at;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::data

@@ -1,0 +1,39 @@
+#include "musical_material.h"
+
+#include "arrangement.h"
+#include "file_plan.h"
+#include "level_plan.h"
+#include "material_plan.h"
+
+namespace quorvane::data {
+namespace {
+
+constexpr int64_t kLoopFrames = int64_t{kLoopBars} * kFramesPerBar;
+// Where each sample's tunes start reading pi, so that no two sound alike.
+constexpr int kDigitsPerPrimary = 211;
+constexpr int kDigitsPerSecondary = 307;
+constexpr int kSecondaryDigitBase = 5000;
+
+StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, double peakDb) {
+  static_assert(kSampleBars % kLoopBars == 0);
+  const Key key = songKeyNumber(keyNumber);
+  std::vector<uint32_t> passes;
+  for (int pass = 0; pass < kSampleBars / kLoopBars; ++pass) {
+    passes.push_back(plan.passes[static_cast<size_t>(pass) % plan.passes.size()]);
+  }
+  return toPcm(arrangeLoops(writeParts(plan, key, digitOffset), kLoopFrames, passes), peakDb);
+}
+
+}  // namespace
+
+StereoAudio MusicalPrimary::primary(int number) const {
+  return render(primaryPlan(number), keyOfPrimary(number), number * kDigitsPerPrimary,
+                primaryPeakDb(number));
+}
+
+StereoAudio MusicalSecondary::secondary(int number) const {
+  return render(secondaryPlan(number), keyOfSecondary(number),
+                kSecondaryDigitBase + number * kDigitsPerSecondary, secondaryPeakDb(number));
+}
+
+}  // namespace quorvane::data

@@ -1,0 +1,58 @@
+#include <array>
+
+#include "material_plan.h"
+
+namespace quorvane::data {
+namespace {
+
+using namespace chords;
+
+// Minor keys: the deep house round, the two-chord vamp, the eleventh with its
+// neighbours, the walk down, and the quartal turn.
+const std::array<Progression, 5> kMinor = {{
+    {{kMinorSeventh, kRelativeSixth, kFourthSus, kSeventhSus}, 2},
+    {{kMinorSeventh, kFourthSus}, 1},
+    {{kMinorEleventh, kMinorEleventh, kSeventhSus, kFourthSus}, 2},
+    {{kMinorSeventh, kSeventhSus, kRelativeSixth, kFourthSus}, 2},
+    {{kMinorSeventh, kFifthQuartal, kFourthSus, kMinorSeventh}, 2},
+}};
+
+// Major keys, the tonic on the relative sixth chord: I6 vi7 ii7sus V6sus,
+// and the I6 - ii7sus vamp.
+const std::array<Progression, 2> kMajor = {{
+    {{kRelativeSixth, kMinorSeventh, kFourthSus, kSeventhSus}, 2},
+    {{kRelativeSixth, kFourthSus}, 1},
+}};
+
+}  // namespace
+
+Progression progressionFor(const MaterialPlan& plan, const Key& key) {
+  const size_t i = static_cast<size_t>(plan.progression);
+  if (key.major) return kMajor[i % kMajor.size()];
+  return kMinor[i % kMinor.size()];
+}
+
+std::vector<Part> writeParts(const MaterialPlan& plan, const Key& key, int digitOffset) {
+  const Progression progression = progressionFor(plan, key);
+  std::vector<Part> parts;
+  for (const PartPlan& p : plan.parts) {
+    switch (p.kind) {
+      case PartPlan::kChords:
+        parts.push_back(chordPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
+        break;
+      case PartPlan::kBass:
+        parts.push_back(bassPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
+        break;
+      case PartPlan::kArpeggio:
+        parts.push_back(arpeggioPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
+        break;
+      case PartPlan::kMelody:
+        parts.push_back(melodyPart(key, kLoopBars, p.rhythm, p.low, digitOffset, p.voice));
+        digitOffset += 97;
+        break;
+    }
+  }
+  return parts;
+}
+
+}  // namespace quorvane::data
