@@ -22,7 +22,7 @@
 // While a <= kLargestExactModulus every square of the reference is exact, so
 // its result is the true 16^p mod a, and any exact arithmetic reaches it. The
 // vector kernels then round the quotient to nearest and skip the subtraction:
-// the remainder stays within a/2 + 1 of zero, its square stays far below
+// the remainder stays within a/2 + a/2^20 of zero, its square stays far below
 // 2^53, and one final correction brings it into [0, a).
 
 namespace quorvane::expm_kernels {
