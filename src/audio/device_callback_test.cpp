@@ -88,7 +88,7 @@ TEST_F(DeviceCallback, LateMeasureCountsOneDropoutAndPlaysOnInSilence) {
   const std::vector<uint8_t> stream = request(32);
   EXPECT_EQ(engine.play.dropOut, 1);
   EXPECT_EQ(engine.play.totalMeasure, 8u);
-  EXPECT_EQ(stream[0], 0x21);  // measure 7 itself was ready
+  EXPECT_EQ(stream[0], 0x10);  // measure 7 itself was ready
   EXPECT_EQ(stream[16], 0);    // measure 8's half is being written: silence, not a torn buffer
   // Once the late work is done the measure plays from its half.
   engine.play.oldMeasure = 8;

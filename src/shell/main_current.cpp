@@ -1,1 +1,3 @@
-int main(int, char**) { return 0; }
+#include "shell/sdl_program.h"
+
+int main(int, char**) { return quorvane::runProgram(quorvane::currentEdition()); }

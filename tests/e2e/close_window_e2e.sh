@@ -8,6 +8,7 @@ window=$(wait_for_window "Q U O R V A N E")
 sleep 2
 still_running || fail "quorvane ended early"
 "$QV_WM_CLOSE" "$window"
-status=$(wait_for_exit 10)
+wait_for_exit 10
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "closing the window ended with status $status"
 echo "PASS"

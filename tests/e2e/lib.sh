@@ -10,6 +10,7 @@ QV_WM_CLOSE="$QV_BUILD/tests/wm_close"
 
 E2E_DIR=$(mktemp -d /tmp/qv-e2e.XXXXXX)
 XVFB_PID=""
+DISPLAY_NUMBER=""
 PROGRAM_PID=""
 
 cleanup() {
@@ -63,7 +64,7 @@ start_program() {
 wait_for_window() {
   local name=$1 seconds=${2:-20} id=""
   for _ in $(seq $((seconds * 10))); do
-    id=$(xdotool search --name "^$name\$" 2>/dev/null | head -n 1 || true)
+    id=$(xdotool search --name "^$name\$" 2>/dev/null | tail -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -73,20 +74,28 @@ wait_for_window() {
   fail "no window named '$name' after $seconds s"
 }
 
-# wait_for_exit SECONDS: prints the program's exit status.
+# wait_for_exit SECONDS: sets EXIT_STATUS to the program's exit status.
 wait_for_exit() {
   local seconds=$1
   for _ in $(seq $((seconds * 10))); do
     if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-      local status=0
-      wait "$PROGRAM_PID" || status=$?
+      EXIT_STATUS=0
+      wait "$PROGRAM_PID" || EXIT_STATUS=$?
       PROGRAM_PID=""
-      echo "$status"
       return 0
     fi
     sleep 0.1
   done
   fail "the program did not end within $seconds s"
+}
+
+# press WINDOW KEY...: gives the window the keyboard focus and types the keys,
+# as a user would; synthetic events sent to a window are ignored by some programs.
+press() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key --delay 60 "$@"
 }
 
 still_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }

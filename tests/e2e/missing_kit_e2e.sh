@@ -9,8 +9,9 @@ start_program quorvane
 box=$(wait_for_window "Couldn't open audio file")
 sleep 0.5
 still_running || fail "quorvane did not wait for the box to be dismissed"
-xdotool key --window "$box" Return
-status=$(wait_for_exit 10)
+press "$box" Return
+wait_for_exit 10
+status=$EXIT_STATUS
 [ "$status" = 255 ] || fail "status $status, expected 255"
 grep -q "^Couldn't load drum_sample.wav: " "$E2E_DIR/stdout.txt" || fail "no message on stdout"
 echo "PASS"

@@ -42,7 +42,8 @@ after=$(file_size "$E2E_DIR/sound.raw")
 rate=$(((after - before) / 4))
 [ "$rate" -gt 140000 ] && [ "$rate" -lt 215000 ] || fail "sound rate $rate bytes/s"
 
-xdotool key --window "$window" Escape
-status=$(wait_for_exit 10)
+press "$window" Escape
+wait_for_exit 10
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "Escape ended with status $status"
 echo "PASS"
