@@ -7,6 +7,7 @@ set -euo pipefail
 : "${QV_DATA:=$QV_BUILD/data}"
 QV_TOOL="$QV_BUILD/tools/quorvane-tool"
 QV_WM_CLOSE="$QV_BUILD/tests/wm_close"
+QV_STREAM_MATCH="$QV_BUILD/tests/stream_match"
 
 E2E_DIR=$(mktemp -d /tmp/qv-e2e.XXXXXX)
 XVFB_PID=""
@@ -110,6 +111,31 @@ pixel() {
 # dark_pixels FILE WxH+X+Y: how many pixels of the region are not near white.
 dark_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 80% -negate -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# store_position EVEN ODD: the two position files of the scratch data directory.
+store_position() {
+  echo "$1" >"$E2E_DIR/data/meas1.txt"
+  echo "$2" >"$E2E_DIR/data/meas2.txt"
+}
+
+# stored_position: the larger of the two saved measures.
+stored_position() {
+  local even odd
+  even=$(cat "$E2E_DIR/data/meas1.txt" 2>/dev/null || echo 0)
+  odd=$(cat "$E2E_DIR/data/meas2.txt" 2>/dev/null || echo 0)
+  echo $((even > odd ? even : odd))
+}
+
+# wait_for_sound_bytes N SECONDS: until the device has written N bytes.
+wait_for_sound_bytes() {
+  local bytes=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(file_size "$E2E_DIR/sound.raw")" -ge "$bytes" ] && return 0
+    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+    sleep 0.1
+  done
+  fail "the device wrote fewer than $bytes bytes in $seconds s"
 }
 
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }

@@ -1,0 +1,52 @@
+# The seek keys, typed as a user would, move the song where they should:
+# r to measure 32, j to the typed measure, n 64 measures on, b back to the
+# measure playing; space holds the song still.
+source "$(dirname "$0")/lib.sh"
+
+# expect_position LOW HIGH WHAT: the last measure prepared lies in LOW..HIGH.
+expect_position() {
+  local at
+  at=$(stored_position)
+  [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] || fail "$3: stored position $at, expected $1..$2"
+}
+
+start_display
+prepare_data
+store_position 300 301
+start_program quorvane
+window=$(wait_for_window "Q U O R V A N E")
+wait_for_sound_bytes 1 30
+sleep 3
+
+press "$window" r
+sleep 3
+expect_position 32 34 "r"
+
+press "$window" j
+sleep 0.5
+xdotool type --delay 80 "1000"
+press "$window" Return
+sleep 3
+expect_position 1000 1002 "j 1000"
+
+press "$window" n
+sleep 3
+expect_position 1064 1067 "n"
+
+before=$(stored_position)
+press "$window" b
+sleep 3
+expect_position "$before" $((before + 2)) "b"
+
+press "$window" space
+sleep 0.5
+held=$(stored_position)
+sleep 5
+expect_position "$held" "$held" "space"
+press "$window" space
+
+still_running || fail "quorvane ended: $(cat "$E2E_DIR/stderr.txt")"
+press "$window" Escape
+wait_for_exit 10
+[ "$EXIT_STATUS" = 0 ] || fail "Escape ended with status $EXIT_STATUS"
+echo "PASS"

@@ -1,0 +1,30 @@
+# quorvane-tool as a user calls it: digits, render and trace, and their errors.
+source "$(dirname "$0")/lib.sh"
+
+expected=$'1 243F6A88 0x243F6A88\n8 885A308D 0x885A308D\n100009 06363A30 0x06363A30'
+[ "$("$QV_TOOL" digits 1 8 100009)" = "$expected" ] || fail "digits"
+[ "$("$QV_TOOL" digits --plain 1 8 100009)" = "$expected" ] || fail "digits --plain"
+for bad in 0 16777218 -5 abc 99999999999999999999; do
+  if "$QV_TOOL" digits 1 "$bad" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt"; then fail "digits accepted '$bad'"; fi
+  [ ! -s "$E2E_DIR/out.txt" ] || fail "digits printed something for '$bad'"
+  grep -qF -e "$bad" "$E2E_DIR/err.txt" || fail "no clear message for '$bad'"
+done
+
+"$QV_TOOL" --help | grep -q render || fail "--help"
+"$QV_TOOL" --version | grep -q '^quorvane-tool ' || fail "--version"
+
+# Two renders of one start are the same; WAV and raw hold the same samples.
+"$QV_TOOL" render --data "$QV_DATA" --start 300 --measures 3 --out "$E2E_DIR/a.raw" 2>/dev/null || fail "render"
+"$QV_TOOL" render --data "$QV_DATA" --start 300 --measures 3 --out "$E2E_DIR/b.wav" 2>/dev/null || fail "render wav"
+[ "$(file_size "$E2E_DIR/a.raw")" = $((3 * 705600)) ] || fail "render length"
+tail -c $((3 * 705600)) "$E2E_DIR/b.wav" | cmp -s - "$E2E_DIR/a.raw" || fail "wav and raw differ"
+
+# One JSON line per prepared measure: 237 to 300 replayed (300 plays first), then 301 and 302.
+lines=$("$QV_TOOL" trace --data "$QV_DATA" --start 300 --measures 3 | grep -c '^{"measure":')
+[ "$lines" = 66 ] || fail "trace gave $lines lines"
+
+if "$QV_TOOL" render --data "$E2E_DIR/nowhere" --start 1 --measures 1 --out "$E2E_DIR/c.wav" 2>"$E2E_DIR/err.txt"; then
+  fail "render without data succeeded"
+fi
+[ -s "$E2E_DIR/err.txt" ] || fail "render without data said nothing"
+echo "PASS"
