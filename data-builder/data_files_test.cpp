@@ -11,16 +11,15 @@
 namespace quorvane::data {
 namespace {
 
-// Primary layers pile up eight at a time under the drums and the reverb.
-constexpr int kPrimaryCeiling = 13100;  // -8 dBFS
-constexpr int kFullScale = 32767;
+// Material that reaches full scale has been clipped on the way.
+constexpr int kCeiling = 31200;  // -0.4 dBFS
 constexpr int kNearlySilent = 1000;
 
-TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughAndLeavesHeadroom) {
-  std::vector<std::pair<std::string, int>> files;  // name, highest peak allowed
-  for (int n : primaryNumbers()) files.emplace_back(primaryFileName(n), kPrimaryCeiling);
-  for (int n : secondaryNumbers()) files.emplace_back(secondaryFileName(n), kFullScale);
-  for (const auto& [name, ceiling] : files) {
+TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughAndUnclipped) {
+  std::vector<std::string> names;
+  for (int n : primaryNumbers()) names.push_back(primaryFileName(n));
+  for (int n : secondaryNumbers()) names.push_back(secondaryFileName(n));
+  for (const std::string& name : names) {
     const LoadedWav wav = loadWav(name);
     ASSERT_TRUE(inProgramFormat(wav)) << name << ": " << SDL_GetError();
     EXPECT_GE(wav.samples.size() * 2, kMinimumSampleBytes) << name;
@@ -28,7 +27,7 @@ TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughAndLeavesHeadroom)
     int peak = 0;
     for (int16_t v : wav.samples) peak = std::max(peak, std::abs(int{v}));
     EXPECT_GT(peak, kNearlySilent) << name << " is nearly silent";
-    EXPECT_LE(peak, ceiling) << name << " is too loud for the mixdown";
+    EXPECT_LE(peak, kCeiling) << name << " is clipped";
   }
 }
 

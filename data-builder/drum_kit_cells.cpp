@@ -8,14 +8,14 @@ using namespace drums;
 // Levels by kind. The drum voices play kicks at 50 of 128, snares at 20,
 // hi-hats at 80, accents at 7 to 12 and rides at -20: quiet voices get loud
 // material.
-constexpr double kKickDb = -4;
-constexpr double kSnareDb = -2;
-constexpr double kHatDb = -10;
-constexpr double kSnareHatDb = -6;     // played as snare and as hi-hat
-constexpr double kSnareAccentDb = -3;  // played as snare and as accent
-constexpr double kHatAccentDb = -7;    // played as hi-hat and as accent
-constexpr double kAccentDb = -2;
-constexpr double kRideDb = -4;
+constexpr double kKickDb = -12;
+constexpr double kSnareDb = -10;
+constexpr double kHatDb = -18;
+constexpr double kSnareHatDb = -14;    // played as snare and as hi-hat
+constexpr double kSnareAccentDb = -9;  // played as snare and as accent
+constexpr double kHatAccentDb = -13;   // played as hi-hat and as accent
+constexpr double kAccentDb = -7;
+constexpr double kRideDb = -12;
 
 CellRecipe kickCell(KickShape s) {
   return {[s] { return kick(s); }, kKickDb};
@@ -124,9 +124,9 @@ std::map<int, CellRecipe> makeCells() {
   c[64] = {[] { return vowel(300, 2300, 3000, 0.12, 0.2, 64); }, kAccentDb};
 
   // Rides: the wash and its bell.
-  c[71] = metalCell({52, 0.35, 4000, 0.50, 0.0, 0.5, 0.2, 71}, kRideDb);
-  c[75] = metalCell({46, 0.35, 3000, 0.45, 0.0, 0.3, -0.2, 75}, kRideDb);
-  c[77] = metalCell({58, 0.25, 4000, 0.40, 0.0, 1.0, 0.1, 77}, kRideDb);
+  c[71] = metalCell({52, 0.35, 4000, 0.50, 0.0, 0.15, 0.2, 71}, kRideDb);
+  c[75] = metalCell({46, 0.35, 3000, 0.45, 0.0, 0.1, -0.2, 75}, kRideDb);
+  c[77] = metalCell({58, 0.25, 4000, 0.40, 0.0, 0.3, 0.1, 77}, kRideDb);
   return c;
 }
 

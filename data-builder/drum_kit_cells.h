@@ -17,6 +17,6 @@ struct CellRecipe {
 const std::map<int, CellRecipe>& kitCells();
 
 // Peak of the textures region.
-inline constexpr double kTexturePeakDb = -9;
+inline constexpr double kTexturePeakDb = -17;
 
 }  // namespace quorvane::data

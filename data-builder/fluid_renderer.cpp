@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <tuple>
 
@@ -21,7 +22,8 @@ constexpr int kBlockFrames = 4096;
 // Loading only the samples that the part's program needs keeps this cheap.
 class Synth {
  public:
-  Synth() : settings_(new_fluid_settings(), delete_fluid_settings) {
+  explicit Synth(int program) : settings_(new_fluid_settings(), delete_fluid_settings) {
+    const std::lock_guard<std::mutex> lock(cacheMutex());
     fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
     fluid_settings_setint(settings_.get(), "synth.reverb.active", 0);
     fluid_settings_setint(settings_.get(), "synth.chorus.active", 0);
@@ -31,14 +33,25 @@ class Synth {
     if (synth_ == nullptr || fluid_synth_sfload(synth_, kSoundFont, 1) == FLUID_FAILED) {
       throw std::runtime_error(std::string("cannot load the sound font ") + kSoundFont);
     }
+    fluid_synth_program_change(synth_, kChannel, program);
   }
-  ~Synth() { delete_fluid_synth(synth_); }
+  ~Synth() {
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    delete_fluid_synth(synth_);
+  }
   Synth(const Synth&) = delete;
   Synth& operator=(const Synth&) = delete;
 
   fluid_synth_t* get() { return synth_; }
 
  private:
+  // FluidSynth shares loaded samples between synthesisers through a cache
+  // that is not safe to fill and empty from two threads at once.
+  static std::mutex& cacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+
   std::unique_ptr<fluid_settings_t, void (*)(fluid_settings_t*)> settings_;
   fluid_synth_t* synth_ = nullptr;
 };
@@ -75,9 +88,8 @@ void render(fluid_synth_t* synth, StereoMix& out, size_t from, size_t to) {
 }  // namespace
 
 StereoMix renderPart(const Part& part, size_t frames) {
-  Synth synth;
+  Synth synth(part.program);
   fluid_synth_t* s = synth.get();
-  fluid_synth_program_change(s, kChannel, part.program);
   fluid_synth_cc(s, kChannel, kPanController, part.pan);
   StereoMix out(frames);
   size_t at = 0;

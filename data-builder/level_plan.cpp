@@ -12,27 +12,26 @@ namespace {
 constexpr double kUnityVolume = 128.0;
 constexpr int kPrimaryVolumeCut = 10;  // even measures; odd ones play a tenth of it
 constexpr int kSecondaryVolumeCut = 20;
-constexpr double kPrimaryLayerPeakDb = -24.0;    // a loud primary layer in the mix
-constexpr double kSecondaryLayerPeakDb = -23.0;  // a secondary layer in the mix
-constexpr double kPrimaryCeilingDb = -8.0;       // up to 27 layers and a reverb that wraps
-constexpr double kSecondaryCeilingDb = -1.0;
-constexpr double kFloorDb = -18.0;
+// A layer's RMS in the mix, before the sequencer cuts it into hits.
+constexpr double kPrimaryLayerRmsDb = -24.0;
+constexpr double kSecondaryLayerRmsDb = -25.0;
+// Full level: as dense as material gets before it sounds squashed.
+constexpr double kFullRmsDb = -9.0;
+constexpr double kQuietestRmsDb = -24.0;
 
-double materialPeak(double layerPeakDb, int volume, double ceilingDb) {
+double materialRms(double layerRmsDb, int volume) {
   const double tableDb = 20.0 * std::log10(std::max(volume, 1) / kUnityVolume);
-  return std::clamp(layerPeakDb - tableDb, kFloorDb, ceilingDb);
+  return std::clamp(layerRmsDb - tableDb, kQuietestRmsDb, kFullRmsDb);
 }
 
 }  // namespace
 
-double primaryPeakDb(int number) {
-  return materialPeak(kPrimaryLayerPeakDb, sampleVolArray[number] - kPrimaryVolumeCut,
-                      kPrimaryCeilingDb);
+double primaryRmsDb(int number) {
+  return materialRms(kPrimaryLayerRmsDb, sampleVolArray[number] - kPrimaryVolumeCut);
 }
 
-double secondaryPeakDb(int number) {
-  return materialPeak(kSecondaryLayerPeakDb, secVolumeArray[number] - kSecondaryVolumeCut,
-                      kSecondaryCeilingDb);
+double secondaryRmsDb(int number) {
+  return materialRms(kSecondaryLayerRmsDb, secVolumeArray[number] - kSecondaryVolumeCut);
 }
 
 }  // namespace quorvane::data

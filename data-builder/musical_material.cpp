@@ -1,6 +1,7 @@
 #include "musical_material.h"
 
 #include "arrangement.h"
+#include "dynamics.h"
 #include "file_plan.h"
 #include "level_plan.h"
 #include "material_plan.h"
@@ -13,27 +14,32 @@ constexpr int64_t kLoopFrames = int64_t{kLoopBars} * kFramesPerBar;
 constexpr int kDigitsPerPrimary = 211;
 constexpr int kDigitsPerSecondary = 307;
 constexpr int kSecondaryDigitBase = 5000;
+constexpr double kCompressionThresholdDb = -18;
+constexpr double kCompressionRatio = 3;
 
-StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, double peakDb) {
+StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, double rmsDb) {
   static_assert(kSampleBars % kLoopBars == 0);
   const Key key = songKeyNumber(keyNumber);
   std::vector<uint32_t> passes;
   for (int pass = 0; pass < kSampleBars / kLoopBars; ++pass) {
     passes.push_back(plan.passes[static_cast<size_t>(pass) % plan.passes.size()]);
   }
-  return toPcm(arrangeLoops(writeParts(plan, key, digitOffset), kLoopFrames, passes), peakDb);
+  StereoMix mix = arrangeLoops(writeParts(plan, key, digitOffset), kLoopFrames, passes);
+  compress(mix, kCompressionThresholdDb, kCompressionRatio);
+  setLoudness(mix, rmsDb, kSampleCeilingDb);
+  return toPcmAtFullScale(mix);
 }
 
 }  // namespace
 
 StereoAudio MusicalPrimary::primary(int number) const {
   return render(primaryPlan(number), keyOfPrimary(number), number * kDigitsPerPrimary,
-                primaryPeakDb(number));
+                primaryRmsDb(number));
 }
 
 StereoAudio MusicalSecondary::secondary(int number) const {
   return render(secondaryPlan(number), keyOfSecondary(number),
-                kSecondaryDigitBase + number * kDigitsPerSecondary, secondaryPeakDb(number));
+                kSecondaryDigitBase + number * kDigitsPerSecondary, secondaryRmsDb(number));
 }
 
 }  // namespace quorvane::data

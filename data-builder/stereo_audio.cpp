@@ -23,15 +23,6 @@ StereoAudio scaled(const StereoMix& mix, double gain) {
 
 }  // namespace
 
-StereoAudio toPcm(const StereoMix& mix, double peakDb) {
-  float peak = 0.0f;
-  for (size_t i = 0; i < mix.frames(); ++i) {
-    peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
-  }
-  const double target = kFullScale * std::pow(10.0, peakDb / 20.0);
-  return scaled(mix, peak > 0.0f ? target / peak : 0.0);
-}
-
 StereoAudio toPcmAtFullScale(const StereoMix& mix) {
   return scaled(mix, kFullScale);
 }

@@ -27,9 +27,6 @@ struct StereoMix {
   size_t frames() const { return left.size(); }
 };
 
-// Peak-normalises `mix` to `peakDb` dBFS and rounds to 16 bits.
-StereoAudio toPcm(const StereoMix& mix, double peakDb);
-
 // Rounds to 16 bits with 1.0 as full scale (levels already set).
 StereoAudio toPcmAtFullScale(const StereoMix& mix);
 
