@@ -126,7 +126,7 @@ std::map<int, CellRecipe> makeCells() {
   // Rides: the wash and its bell.
   c[71] = metalCell({52, 0.35, 4000, 0.50, 0.0, 0.15, 0.2, 71}, kRideDb);
   c[75] = metalCell({46, 0.35, 3000, 0.45, 0.0, 0.1, -0.2, 75}, kRideDb);
-  c[77] = metalCell({58, 0.25, 4000, 0.40, 0.0, 0.3, 0.1, 77}, kRideDb);
+  c[77] = metalCell({58, 0.25, 4000, 0.40, 0.0, 0.12, 0.1, 77}, kRideDb);
   return c;
 }
 

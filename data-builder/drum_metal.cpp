@@ -31,7 +31,7 @@ Hit metal(const MetalShape& s) {
                                    : dsp::decay(t, s.decay);
     double ring = 0;
     for (double hz : kBellPartials) ring += std::sin(dsp::kTwoPi * hz * scale * t);
-    ring *= s.bell / kBellPartials.size() * dsp::decay(t, 2 * s.decay);
+    ring *= s.bell / kBellPartials.size() * dsp::decay(t, s.decay);
     const double l = hpL2.process(hpL1.process((1 - s.noise) * squares + s.noise * noiseL.next()));
     const double r = hpR2.process(hpR1.process((1 - s.noise) * squares + s.noise * noiseR.next()));
     hit.left[static_cast<size_t>(i)] = (env * l + ring) * dsp::panLeft(s.pan);
