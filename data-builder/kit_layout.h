@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 
+#include "file_plan.h"
 #include "synth/drum_kit_tables.h"
 
 namespace quorvane::data {
@@ -22,18 +23,17 @@ inline std::span<const int> rideCells() {
   return rideList;
 }
 
-inline constexpr unsigned kKitCellBytes = 88200;
 inline constexpr unsigned kLongestHitBytes = 5000 + 32767;  // random hit lengths
 inline constexpr unsigned kLastScrapStart = kScrapStart + kScrapStride * 32767;
 
 // The stretch that the accent and hi-hat voices read at free positions.
-inline constexpr int kScrapFirstCell = kScrapStart / kKitCellBytes;
-inline constexpr int kScrapEndCell = (kLastScrapStart + kLongestHitBytes) / kKitCellBytes + 1;
+inline constexpr int kScrapFirstCell = kScrapStart / kCellBytes;
+inline constexpr int kScrapEndCell = (kLastScrapStart + kLongestHitBytes) / kCellBytes + 1;
 
 // A start is used as it is only when two measures follow it; the first
 // edition wants them within the first half of the kit.
 inline constexpr unsigned kTwoMeasureBytes = 1411200;
 inline constexpr int kKitCells =
-    (2 * (kLastScrapStart + kTwoMeasureBytes) + kKitCellBytes - 1) / kKitCellBytes;
+    (2 * (kLastScrapStart + kTwoMeasureBytes) + kCellBytes - 1) / kCellBytes;
 
 }  // namespace quorvane::data

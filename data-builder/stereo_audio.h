@@ -14,7 +14,6 @@ struct StereoAudio {
   std::vector<int16_t> samples;  // left, right, left, right, ...
 
   static StereoAudio silence(size_t frames) { return {std::vector<int16_t>(frames * 2, 0)}; }
-  size_t frames() const { return samples.size() / 2; }
   size_t bytes() const { return samples.size() * sizeof(int16_t); }
 };
 
