@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "shell/measure_number.h"
@@ -17,6 +18,15 @@ int32_t readMeasureNumber(std::istream& in) {
     if (!scanner.feed(static_cast<char>(c))) break;
   }
   return fitsInt32(scanner.value()).value_or(PositionStore::kUnset);
+}
+
+// Only a plain file, or none yet, can hold a position: opening a FIFO would
+// wait for another program, and a device is nothing of ours to write.
+bool isPositionFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  return type == std::filesystem::file_type::regular ||
+         type == std::filesystem::file_type::not_found;
 }
 
 }  // namespace
@@ -35,8 +45,10 @@ std::string FilePositionStore::pathOf(const char* name) const {
 }
 
 int32_t FilePositionStore::readFile(const char* name) {
+  const std::string path = pathOf(name);
+  if (!isPositionFile(path)) return kUnset;
   stream_.clear();
-  stream_.open(pathOf(name), std::ios::in);
+  stream_.open(path, std::ios::in);
   if (!stream_.is_open()) return kUnset;
   const int32_t value = readMeasureNumber(stream_);
   stream_.close();
@@ -44,8 +56,10 @@ int32_t FilePositionStore::readFile(const char* name) {
 }
 
 bool FilePositionStore::save(uint32_t measure) {
+  const std::string path = pathOf(measure % 2 != 0 ? kOddFile : kEvenFile);
+  if (!isPositionFile(path)) return false;
   stream_.clear();
-  stream_.open(pathOf(measure % 2 != 0 ? kOddFile : kEvenFile), std::ios::out | std::ios::trunc);
+  stream_.open(path, std::ios::out | std::ios::trunc);
   if (!stream_.is_open()) return false;
   char line[16];
   std::snprintf(line, sizeof line, "%" PRIu32 "\n", measure);

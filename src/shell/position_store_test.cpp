@@ -1,11 +1,18 @@
 #include "shell/position_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace quorvane {
 namespace {
@@ -61,6 +68,12 @@ TEST_F(PositionFiles, ReadsANumberTheWayPercentDFindsIt) {
       {"4294967274\n", 1},
       {"-2147483649", 1},
       {"99999999999999999999999999999999", 1},
+      {"4294967295\n", 1},  // the largest wrapped save
+      {std::string("\x01\xff\0"
+                   "77",
+                   5),
+       1},
+      {std::string("\x00\x7f\x12\x80", 4) + "12", 1},
   };
   for (const Case& c : cases) {
     fs::remove(dir_ / FilePositionStore::kEvenFile);
@@ -100,6 +113,55 @@ TEST_F(PositionFiles, AFailedSaveIsSilentAndDoesNotSpoilTheNext) {
   FilePositionStore nowhere((dir_ / "plain" / "sub").string());
   EXPECT_FALSE(nowhere.save(5));
   EXPECT_EQ(nowhere.readOdd(), PositionStore::kUnset);
+}
+
+// Runs `call` and reports whether it came back by itself. If it waits on the
+// FIFO at `fifo`, opening both ends there releases it, so a failing test ends.
+bool returnsWithoutWaiting(const fs::path& fifo, const std::function<void()>& call) {
+  std::packaged_task<void()> task(call);
+  std::future<void> done = task.get_future();
+  std::thread runner(std::move(task));
+  const bool returned = done.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  if (!returned) {
+    const int both = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::close(both);
+  }
+  runner.join();
+  return returned;
+}
+
+// A directory or a FIFO where a position file belongs: it counts as unset,
+// is never written, nothing waits on it, and the other file goes on working.
+TEST_F(PositionFiles, SomethingElseInAFilesPlaceIsLeftAlone) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path even = dir_ / FilePositionStore::kEvenFile;
+    c.make(even);
+    write(FilePositionStore::kOddFile, "301\n");
+    const fs::file_type type = fs::status(even).type();
+    FilePositionStore store(dir_.string());
+
+    int32_t read = 0;
+    EXPECT_TRUE(returnsWithoutWaiting(even, [&] { read = store.readEven(); })) << c.what;
+    EXPECT_EQ(read, PositionStore::kUnset) << c.what;
+    EXPECT_EQ(store.readOdd(), 301) << c.what;
+    bool saved = true;
+    EXPECT_TRUE(returnsWithoutWaiting(even, [&] { saved = store.save(302); })) << c.what;
+    EXPECT_FALSE(saved) << c.what;
+    EXPECT_TRUE(store.save(303)) << c.what;
+    EXPECT_EQ(contents(FilePositionStore::kOddFile), "303\n") << c.what;
+    EXPECT_EQ(fs::status(even).type(), type) << c.what;
+  }
 }
 
 TEST(MemoryPositions, KeepsSavesAsAFileWouldReadThemBack) {
