@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kCellFrames = drums::kCellFrames;
 constexpr int kFadeFrames = 3528;  // 80 ms: every sound is gone before its cell ends
+// Lifts the whole kit together; set by measuring an hour of the rendered song
+// (measure_levels.sh) so that the mix lands near -17 LUFS without clipping.
+constexpr double kKitTrimDb = 3.5;
 
 double peakOf(const std::vector<double>& l, const std::vector<double>& r) {
   double peak = 0;
@@ -54,11 +57,13 @@ StereoAudio SynthDrumKit::drumKit() const {
   for (const auto& [cell, recipe] : kitCells()) {
     drums::Hit hit = recipe.make();
     fadeOut(hit);
-    place(kit, static_cast<size_t>(cell) * kCellFrames, hit.left, hit.right, recipe.peakDb);
+    place(kit, static_cast<size_t>(cell) * kCellFrames, hit.left, hit.right,
+          recipe.peakDb + kKitTrimDb);
   }
   std::vector<double> left, right;
   drums::textures(left, right);
-  place(kit, static_cast<size_t>(kScrapFirstCell) * kCellFrames, left, right, kTexturePeakDb);
+  place(kit, static_cast<size_t>(kScrapFirstCell) * kCellFrames, left, right,
+        kTexturePeakDb + kKitTrimDb);
   return toPcmAtFullScale(kit);
 }
 
