@@ -17,7 +17,7 @@ struct EditionName {
   const Edition& (*edition)();
 };
 
-constexpr EditionName kEditions[] = {{"current", currentEdition}};
+constexpr EditionName kEditions[] = {{"current", currentEdition}, {"classic", classicEdition}};
 
 // A whole decimal number, optionally signed, and nothing else.
 template <typename Int>
@@ -76,7 +76,7 @@ class OptionParser {
     if (out != nullptr) options.outputPath = out;
     options.edition = &currentEdition();
     if (edition != nullptr && !selectEdition(edition, options)) {
-      return fail("unknown edition '%s' (available: current)", edition);
+      return fail("unknown edition '%s' (available: current, classic)", edition);
     }
     return options;
   }

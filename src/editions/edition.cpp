@@ -2,8 +2,21 @@
 
 #include "audio/audio_format.h"
 #include "audio/device_callback.h"
+#include "shell/measure_arranger.h"
+#include "shell/seed_handoff.h"
+#include "shell/song_driver.h"
+#include "shell/song_notices.h"
+#include "shell/song_position.h"
 
 namespace quorvane {
+
+namespace {
+
+uint32_t twiceTheDraw(int lengthDraw) {
+  return static_cast<uint32_t>(lengthDraw) * 2;
+}
+
+}  // namespace
 
 const Edition& currentEdition() {
   static const Edition edition{
@@ -15,11 +28,27 @@ const Edition& currentEdition() {
       .materialDivisor = 1,
       .minimumMaterialBytes = 3 * kMeasureBytes,
       .fillStream = fillStream,
+      .startSong = rewindAndSeed,
+      .replayStep = replayStep,
+      .work =
+          {
+              .mixValuesEveryMeasure = true,
+              .beginSection = takeOverLoadedSection,
+              .reseed = handOffSeed,
+              .secondaryDoubled = true,
+              .secondaryStepLen = twiceTheDraw,
+              // Slot 7 keeps its layer through offset 31, while the primary loader runs.
+              .lastPrimaryOffset = 30,
+              .afterLayers = mixAndStartLoaders,
+              .showStatus = drawStatusLine,
+          },
       .screen =
           {
               .width = 850,
               .height = 520,
               .videoFlags = 0,
+              .screenKind = "window",
+              .screenNeeds = "a graphical display is needed",
               .fixedLinePitch = 0,
               .redTint = 15,
               // The prompt's own line 32 lies below the window; 31 is the last visible one.
@@ -37,6 +66,7 @@ const Edition& currentEdition() {
               .clockX = 470,
               .clockLine = 0,
               .clockSize = 45,
+              .piWait = {kNoticeGrey, kPiWaitX, kPiWaitLine, kPiWaitBlank},
           },
   };
   return edition;

@@ -34,8 +34,11 @@ struct ArrangerState {
   int intRand1 = 0;  // the mixdown's two values for the measure
   int intRand2 = 0;
   int randTemp = 0;
-  uint32_t piPos = 0;         // position last handed to the digit worker
-  char shownDigits[256]{};    // digits that seeded the generator last
+  uint32_t piPos = 0;       // position last handed to the digit worker
+  char shownDigits[256]{};  // digits that seeded the generator last
+  int32_t storedEven = 1;   // the two positions read at start-up
+  int32_t storedOdd = 1;
+  bool positionSaveFailed = false;  // the last save of the position
 };
 
 // What one prepared measure did, for `quorvane-tool trace` and the tests.
@@ -46,7 +49,9 @@ struct MeasureTrace {
   uint64_t draws = 0;
   int intRand1 = 0;
   int intRand2 = 0;
-  int variation = -1;  // break variation of this measure's mixdown, -1 for none
+  // The last mixdown made by the end of the measure's work: its own in the
+  // current edition, the one heard while it plays in the first.
+  int variation = -1;      // its break variation, -1 for none
   std::vector<int> slots;  // slots rebuilt, in order
   int primary = 0;
   int secondary = 0;

@@ -20,6 +20,8 @@ class Host {
   virtual void delay(uint32_t milliseconds) = 0;
   // Draws one line at size 14 at the given grey, x and text line.
   virtual void drawText(const char* text, int grey, int x, int line) = 0;
+  // The same at another point size.
+  virtual void drawText2(const char* text, int grey, int x, int line, int size) = 0;
   virtual void flip() = 0;
   // Modal box titled with the message, with the text "Error" and one OK
   // button; returns once it has been dismissed.

@@ -8,7 +8,6 @@
 #include "audio/sample_tables.h"
 #include "shell/arrangement_tables.h"
 #include "shell/engine.h"
-#include "shell/seed_handoff.h"
 #include "shell/song_notices.h"
 #include "synth/drum_kit_tables.h"
 #include "synth/drum_voices.h"
@@ -21,7 +20,6 @@ namespace {
 constexpr uint32_t kSpreadOverMeasure = 65537;  // a 16-step pattern, played in both halves
 constexpr uint32_t kEvenStepsOnly = 0x55555555;
 constexpr int kPrimarySlotCount = 8;
-constexpr uint32_t kLastPrimaryOffset = 30;  // slot 7 keeps its layer through offset 31
 constexpr uint32_t kMidSection = 16;
 constexpr uint32_t kSecondaryLoaderOffset = 24;
 constexpr uint32_t kPrimaryLoaderOffset = 30;
@@ -77,25 +75,13 @@ uint32_t doubled(uint32_t pattern, int row) {
   return seqDouble[row] != 0 ? pattern | (pattern / 2) : pattern;
 }
 
-uint32_t draw(Engine& engine) {
-  return static_cast<uint32_t>(engine.rng.next());
+uint32_t secondaryPattern(const Engine& engine, uint32_t pattern, int row) {
+  if (engine.edition.work.secondaryDoubled) pattern = doubled(pattern, row);
+  return pattern & secMaskArray[row] & kEvenStepsOnly;
 }
 
-// Waits for both loaders of the new section, then takes over their material.
-void beginSection(Engine& engine, const MeasurePlace& place) {
-  SampleLibrary& samples = engine.samples;
-  auto bothLoaded = [&samples] {
-    return samples.priSampleLoaded.load(std::memory_order_acquire) &&
-           samples.secSampleLoaded.load(std::memory_order_acquire);
-  };
-  if (!bothLoaded()) {
-    engine.host.pauseAudio(true);
-    while (!bothLoaded()) engine.host.delay(1);
-    engine.host.pauseAudio(false);
-  }
-  engine.arranger.actualSample = samples.newActualSample;
-  engine.arranger.actualSecSample = samples.newActualSecSample;
-  engine.arranger.sectionPhase = static_cast<int>(place.section % kSectionPhases);
+uint32_t draw(Engine& engine) {
+  return static_cast<uint32_t>(engine.rng.next());
 }
 
 // A loader still replacing the material a layer is about to read (possible
@@ -103,12 +89,6 @@ void beginSection(Engine& engine, const MeasurePlace& place) {
 // for; reading it meanwhile would read a buffer being freed.
 void awaitLoader(Engine& engine, const std::atomic<bool>& loaded) {
   while (!loaded.load(std::memory_order_acquire)) engine.host.delay(1);
-}
-
-void reseed(Engine& engine, const MeasurePlace& place) {
-  awaitDigits(engine);
-  applySeed(engine);
-  requestDigits(engine, place.m);
 }
 
 void midSectionDrums(Engine& engine) {
@@ -141,22 +121,18 @@ void secondaryLayers(Engine& engine, const MeasurePlace& place) {
   const int volume = secVolumeArray[engine.arranger.actualSecSample];
   const uint32_t offset =
       static_cast<uint32_t>(d.offsetHighDraw[i] * kSecondaryOffsetScale + d.offsetLowDraw[i]) * 2;
-  const uint32_t stepLen = static_cast<uint32_t>(d.lengthDraw[i]) * 2;
+  const uint32_t stepLen = engine.edition.work.secondaryStepLen(d.lengthDraw[i]);
   const uint32_t advance = static_cast<uint32_t>(d.advanceDraw[i]) & 15;
   const int repeatMode = repeatModeFor(engine, place);
   const int mixLevel = (volume / 3) * 2;
-  auto secondaryMask = [row](uint32_t pattern) {
-    return doubled(pattern, row) & secMaskArray[row] & kEvenStepsOnly;
-  };
-
-  const uint32_t maskA = secondaryMask(static_cast<uint32_t>(d.maskDraw[i]));
+  const uint32_t maskA = secondaryPattern(engine, static_cast<uint32_t>(d.maskDraw[i]), row);
   BuildSequence(engine, samples.secondarySample, samples.secondarySampleLen,
                 maskA * kSpreadOverMeasure, offset, stepLen, advance, true, kSecondaryA,
                 volume - kSecondaryVolumeCut, false, repeatMode, mixLevel);
 
   const uint32_t patternB = draw(engine);
   draw(engine);  // drawn and never used
-  const uint32_t maskB = secondaryMask(patternB);
+  const uint32_t maskB = secondaryPattern(engine, patternB, row);
   BuildSequence(engine, samples.secondarySample, samples.secondarySampleLen,
                 maskB * kSpreadOverMeasure, offset + kSecondaryBOffset, stepLen, advance, true,
                 kSecondaryB, volume - kSecondaryVolumeCut, false, repeatMode, mixLevel);
@@ -230,17 +206,14 @@ void primaryLayer(Engine& engine, const MeasurePlace& place) {
                 repeatModeFor(engine, place), kSilentVolume);
 }
 
-void drawStatusLine(Engine& engine) {
-  char line[320];
-  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.arranger.piPos),
-                engine.arranger.shownDigits);
-  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine);
-  engine.host.flip();
-}
-
+// The mixdown fields keep the last mixdown made until the work makes its own.
 void beginTrace(MeasureTrace& trace, uint32_t m) {
+  const MeasureTrace last = trace;
   trace = MeasureTrace{};
   trace.measure = m;
+  trace.variation = last.variation;
+  trace.wraps = last.wraps;
+  trace.clips = last.clips;
 }
 
 void endTrace(MeasureTrace& trace, const Engine& engine, uint64_t drawsAtStart) {
@@ -253,18 +226,53 @@ void endTrace(MeasureTrace& trace, const Engine& engine, uint64_t drawsAtStart) 
 
 }  // namespace
 
+void takeOverLoadedSection(Engine& engine, uint32_t m) {
+  SampleLibrary& samples = engine.samples;
+  auto bothLoaded = [&samples] {
+    return samples.priSampleLoaded.load(std::memory_order_acquire) &&
+           samples.secSampleLoaded.load(std::memory_order_acquire);
+  };
+  if (!bothLoaded()) {
+    engine.host.pauseAudio(true);
+    while (!bothLoaded()) engine.host.delay(1);
+    engine.host.pauseAudio(false);
+  }
+  engine.arranger.actualSample = samples.newActualSample;
+  engine.arranger.actualSecSample = samples.newActualSecSample;
+  engine.arranger.sectionPhase = static_cast<int>((m / kMeasuresPerSection) % kSectionPhases);
+}
+
+void mixAndStartLoaders(Engine& engine, uint32_t m) {
+  remixLoops(engine);
+  const uint32_t offset = m % kMeasuresPerSection;
+  if (offset == kSecondaryLoaderOffset) startSecondaryLoader(engine, m);
+  if (offset == kPrimaryLoaderOffset) startPrimaryLoader(engine, m);
+}
+
+void drawStatusLine(Engine& engine, uint32_t) {
+  char line[320];
+  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.arranger.piPos),
+                engine.arranger.shownDigits);
+  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine);
+  engine.host.flip();
+}
+
 void arrangeMeasure(Engine& engine) {
   PlayState& play = engine.play;
   const MeasurePlace place = placeOf(play.totalMeasure.load(std::memory_order_acquire));
   const uint64_t drawsAtStart = engine.rng.draws();
   if (engine.trace) beginTrace(*engine.trace, place.m);
 
-  // The mixdown's two values come before any re-seed.
-  engine.arranger.intRand1 = engine.rng.next();
-  engine.arranger.intRand2 = engine.rng.next();
-  engine.positions.save(place.m);
-  if (place.offset == 0) beginSection(engine, place);
-  if (place.group == 0) reseed(engine, place);
+  const MeasureWork& work = engine.edition.work;
+
+  // Where the mixdown's two values are drawn per measure, they come before any re-seed.
+  if (work.mixValuesEveryMeasure) {
+    engine.arranger.intRand1 = engine.rng.next();
+    engine.arranger.intRand2 = engine.rng.next();
+  }
+  engine.arranger.positionSaveFailed = !engine.positions.save(place.m);
+  if (place.offset == 0) work.beginSection(engine, place.m);
+  if (place.group == 0) work.reseed(engine, place.m);
   // Starts the device after start-up and ends every pause once no replay is due.
   if (play.preLoadCount.load(std::memory_order_relaxed) == 0) engine.host.pauseAudio(false);
 
@@ -274,14 +282,13 @@ void arrangeMeasure(Engine& engine) {
     drawSectionDraws(engine);
   }
   groupLayers(engine, place);
-  if (place.offset <= kLastPrimaryOffset) primaryLayer(engine, place);
-  remixLoops(engine);
-  if (place.offset == kSecondaryLoaderOffset) startSecondaryLoader(engine, place.m);
-  if (place.offset == kPrimaryLoaderOffset) startPrimaryLoader(engine, place.m);
-  drawStatusLine(engine);
+  if (place.offset <= work.lastPrimaryOffset) primaryLayer(engine, place);
+  if (work.afterLayers != nullptr) work.afterLayers(engine, place.m);
+  work.showStatus(engine, place.m);
 
   if (engine.trace) endTrace(*engine.trace, engine, drawsAtStart);
-  // The half for the next measure is complete: let the callback see it.
+  // The measure is prepared (with its mixdown, where the work makes it): let
+  // the callback see it.
   play.oldMeasure.store(play.totalMeasure.load(std::memory_order_acquire),
                         std::memory_order_release);
 }

@@ -12,14 +12,20 @@ namespace quorvane {
 // nothing they produce can depend on timing.
 class OfflineHost : public Host {
  public:
+  static constexpr int kDrawTextSize = 14;  // the size drawText draws at
+
   struct DrawnText {
     std::string text;
     int grey;
     int x;
     int line;
+    int size = kDrawTextSize;
   };
 
-  void lockAudio() override { ++lockDepth; ++locksTaken; }
+  void lockAudio() override {
+    ++lockDepth;
+    ++locksTaken;
+  }
   void unlockAudio() override { --lockDepth; }
   void pauseAudio(bool pause) override { paused = pause; }
   void startThread(ThreadEntry entry, void* arg) override {
@@ -29,6 +35,9 @@ class OfflineHost : public Host {
   void delay(uint32_t milliseconds) override { elapsedMilliseconds += milliseconds; }
   void drawText(const char* text, int grey, int x, int line) override {
     drawn.push_back({text, grey, x, line});
+  }
+  void drawText2(const char* text, int grey, int x, int line, int size) override {
+    drawn.push_back({text, grey, x, line, size});
   }
   void flip() override { ++flips; }
   void showError(const char* message) override { errors.emplace_back(message); }

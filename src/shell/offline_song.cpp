@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "audio/audio_format.h"
-#include "audio/device_callback.h"
 #include "shell/engine.h"
 #include "shell/offline_host.h"
 #include "shell/song_driver.h"
@@ -37,7 +36,7 @@ class TraceScope {
 
 bool startOfflineSong(Engine& engine) {
   if (!loadStartMaterial(engine)) return false;
-  rewindAndSeed(engine);
+  startSong(engine);
   return true;
 }
 
@@ -62,7 +61,7 @@ OfflinePlayback playOffline(Engine& engine, OfflineHost& host, uint32_t measures
     playback.started = true;
     const uint32_t size =
         static_cast<uint32_t>(std::min<uint64_t>(request, total - playback.bytes));
-    fillStream(engine, stream.data(), static_cast<int>(size));
+    engine.edition.fillStream(engine, stream.data(), static_cast<int>(size));
     playback.bytes += size;
     if (onAudio && !onAudio(stream.data(), size)) {
       playback.stopped = true;

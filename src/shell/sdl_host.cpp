@@ -23,6 +23,10 @@ void SdlHost::drawText(const char* text, int grey, int x, int line) {
   quorvane::drawText(screen_, text, grey, x, line, style_);
 }
 
+void SdlHost::drawText2(const char* text, int grey, int x, int line, int size) {
+  quorvane::drawText2(screen_, text, grey, x, line, size, style_);
+}
+
 void SdlHost::flip() {
   if (screen_ != nullptr) SDL_Flip(screen_);
 }

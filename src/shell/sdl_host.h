@@ -22,6 +22,7 @@ class SdlHost : public Host {
   void startThread(ThreadEntry entry, void* arg) override;
   void delay(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
   void drawText(const char* text, int grey, int x, int line) override;
+  void drawText2(const char* text, int grey, int x, int line, int size) override;
   void flip() override;
   void showError(const char* message) override;
 

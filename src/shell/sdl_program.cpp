@@ -195,8 +195,8 @@ int runProgram(const Edition& edition) {
   SDL_Surface* screen =
       SDL_SetVideoMode(layout.width, layout.height, 16, static_cast<Uint32>(layout.videoFlags));
   if (screen == nullptr) {
-    std::fprintf(stderr, "%s: cannot open a %dx%d window (a graphical display is needed): %s\n",
-                 edition.programName, layout.width, layout.height, SDL_GetError());
+    std::fprintf(stderr, "%s: cannot open a %dx%d %s (%s): %s\n", edition.programName, layout.width,
+                 layout.height, layout.screenKind, layout.screenNeeds, SDL_GetError());
     return kStatusNoWindow;
   }
   if (!isVisibleVideoDriver()) {
@@ -215,7 +215,7 @@ int runProgram(const Edition& edition) {
   drawPicture(screen, layout);
   SDL_Flip(screen);
 
-  rewindAndSeed(*engine);
+  startSong(*engine);
   runMainLoop(*engine, *host, layout);
 
   TTF_Quit();

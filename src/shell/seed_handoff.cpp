@@ -18,7 +18,8 @@ void pollUntilDigitsReady(Engine& engine) {
 }
 
 void blankPiWaitNotice(Engine& engine) {
-  engine.host.drawText(kPiWaitBlank, kNoticeGrey, kPiWaitX, kPiWaitLine);
+  const NoticePlace& at = engine.edition.screen.piWait;
+  engine.host.drawText(at.blank, at.grey, at.x, at.line);
   engine.host.flip();
 }
 
@@ -26,8 +27,12 @@ void blankPiWaitNotice(Engine& engine) {
 
 void requestDigits(Engine& engine, uint32_t measure) {
   const uint32_t position = measure & kPiPositionMask;
-  engine.digits.newDigit = static_cast<int32_t>(position);
   engine.arranger.piPos = position;
+  startDigitWorker(engine, static_cast<int32_t>(position));
+}
+
+void startDigitWorker(Engine& engine, int32_t position) {
+  engine.digits.newDigit = position;
   // The thread start publishes newDigit to the worker.
   engine.digits.calcComplete.store(false, std::memory_order_relaxed);
   engine.host.startThread(pi, &engine.digits);
@@ -42,7 +47,8 @@ void awaitFirstDigits(Engine& engine) {
 void awaitDigits(Engine& engine) {
   if (digitsReady(engine)) return;
   if (engine.play.preLoadCount.load(std::memory_order_relaxed) == 0) {
-    engine.host.drawText(kPiWaitNotice, kNoticeGrey, kPiWaitX, kPiWaitLine);
+    const NoticePlace& at = engine.edition.screen.piWait;
+    engine.host.drawText(kPiWaitNotice, at.grey, at.x, at.line);
     engine.host.flip();
   }
   engine.host.pauseAudio(true);
@@ -59,6 +65,12 @@ void applySeed(Engine& engine) {
     engine.trace->seeded = true;
     engine.trace->seed = engine.digits.piValue;
   }
+}
+
+void handOffSeed(Engine& engine, uint32_t m) {
+  awaitDigits(engine);
+  applySeed(engine);
+  requestDigits(engine, m);
 }
 
 }  // namespace quorvane

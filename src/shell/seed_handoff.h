@@ -14,14 +14,22 @@ class Engine;
 // have finished.
 void requestDigits(Engine& engine, uint32_t measure);
 
+// Starts a worker for `position` as it stands, without showing it.
+void startDigitWorker(Engine& engine, int32_t position);
+
 // The first wait, at start-up: no notice while it lasts, only the blank after.
 void awaitFirstDigits(Engine& engine);
 
 // The wait inside the song: the notice (unless a silent replay is running)
-// and the device paused until the worker is done, then the blank.
+// and the device paused until the worker is done, then the blank. Both go
+// where the edition shows the pi-wait notice.
 void awaitDigits(Engine& engine);
 
 // Shows the finished worker's digits and seeds the generator with them.
 void applySeed(Engine& engine);
+
+// The hand-off at every eighth measure m: waits for the worker if need be,
+// seeds the generator and asks a new worker for m.
+void handOffSeed(Engine& engine, uint32_t m);
 
 }  // namespace quorvane

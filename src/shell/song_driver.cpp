@@ -12,32 +12,28 @@
 namespace quorvane {
 
 namespace {
-
 constexpr const char* kDrumKitError = "Couldn't open audio file";
+}  // namespace
 
-void loadSectionMaterial(Engine& engine) {
-  const uint32_t section = engine.play.totalMeasure.load() / kMeasuresPerSection;
+void loadSectionMaterial(Engine& engine, uint32_t section) {
   ArrangerState& arranger = engine.arranger;
-  SampleLibrary& samples = engine.samples;
-
   arranger.actualSample = primaryForSection(section);
   loadMainSample(engine, arranger.actualSample);
   arranger.sectionPhase = static_cast<int>(section % kSectionPhases);
   arranger.actualSecSample = secondaryForSection(section, engine.edition.secondaryColumns);
   loadSecondarySample(engine, arranger.actualSecSample);
-  // A section start that no loader has served yet (a seek right after
-  // start-up) keeps this material under its own numbers.
-  samples.newActualSample = arranger.actualSample;
-  samples.newActualSecSample = arranger.actualSecSample;
-  samples.priSampleLoaded.store(true, std::memory_order_release);
-  samples.secSampleLoaded.store(true, std::memory_order_release);
 }
-
-}  // namespace
 
 bool loadStartMaterial(Engine& engine) {
   readStartPosition(engine);
-  loadSectionMaterial(engine);
+  loadSectionMaterial(engine, engine.play.totalMeasure.load() / kMeasuresPerSection);
+  // A section start that no loader has served yet (a seek right after
+  // start-up) keeps this material under its own numbers.
+  SampleLibrary& samples = engine.samples;
+  samples.newActualSample = engine.arranger.actualSample;
+  samples.newActualSecSample = engine.arranger.actualSecSample;
+  samples.priSampleLoaded.store(true, std::memory_order_release);
+  samples.secSampleLoaded.store(true, std::memory_order_release);
   if (!loadDrumKit(engine)) {
     engine.host.showError(kDrumKitError);
     return false;
@@ -52,8 +48,12 @@ void rewindAndSeed(Engine& engine) {
   applySeed(engine);
 }
 
+void startSong(Engine& engine) {
+  engine.edition.startSong(engine);
+}
+
 bool mainLoopStep(Engine& engine) {
-  replayStep(engine);
+  engine.edition.replayStep(engine);
   if (engine.play.totalMeasure.load(std::memory_order_acquire) ==
       engine.play.oldMeasure.load(std::memory_order_relaxed)) {
     return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace quorvane {
 
@@ -9,7 +10,7 @@ class Engine;
 //
 //   if (!loadStartMaterial(engine)) { print the drum kit line; return -1; }
 //   ... about screen and picture ...
-//   rewindAndSeed(engine);
+//   startSong(engine);
 //   while (running) { mainLoopStep(engine); ... events, clock ... }
 //
 // The seek keys are in song_position.h; the shell pauses the device before
@@ -22,14 +23,21 @@ class Engine;
 // the caller then prints the SDL error line and ends the program with -1.
 bool loadStartMaterial(Engine& engine);
 
-// Rewinds for the silent replay, asks the first digit worker for the rewound
-// position, waits for it and seeds the generator. Every draw of the song
-// comes after this.
+// The start-up that follows the about screen, as the edition does it.
+void startSong(Engine& engine);
+
+// The current edition's start: rewinds for the silent replay, asks the first
+// digit worker for the rewound position, waits for it and seeds the
+// generator. Every draw of the song comes after this.
 void rewindAndSeed(Engine& engine);
 
-// The song's share of one main-loop pass: a step of a pending silent replay,
-// then the per-measure work when the song position has moved on. True when a
-// measure was prepared.
+// The song's share of one main-loop pass: a step of a pending silent replay
+// (the edition's), then the per-measure work when the song position has moved
+// on. True when a measure was prepared.
 bool mainLoopStep(Engine& engine);
+
+// Loads the primary and secondary samples of `section` on the calling thread
+// and makes them the section's material.
+void loadSectionMaterial(Engine& engine, uint32_t section);
 
 }  // namespace quorvane

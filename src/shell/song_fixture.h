@@ -22,35 +22,43 @@ namespace quorvane {
 // v starts with the word v.
 inline constexpr int16_t kPrimaryWord = kFullVolume;
 
-// One data directory per test program: every sample the song names, each
-// three measures long, and a drum kit of 80 cells. Removed at exit.
-inline const std::string& songDataDirectory() {
-  static const struct Directory {
-    Directory() {
-      namespace fs = std::filesystem;
-      path = (fs::temp_directory_path() / ("quorvane-song-" + std::to_string(getpid()))).string();
-      fs::remove_all(path);
-      fs::create_directories(path);
-      constexpr uint32_t kFrames = 3 * kMeasureBytes / kBytesPerFrame;
-      const std::string primary = path + "/sample5.wav";
-      const std::string secondary = path + "/sampleb1.wav";
-      writeStereoWav(
-          primary, kFrames, [](uint32_t) { return kPrimaryWord; },
-          [](uint32_t) { return kPrimaryWord; });
-      writeStereoWav(secondary, kFrames, [](uint32_t f) { return int16_t(f % 2000 - 1000); });
-      writeStereoWav(path + "/drum_sample.wav", 80 * kDrumCellBytes / kBytesPerFrame,
-                     [](uint32_t f) { return int16_t((f * 37) % 8000 - 4000); });
-      // The same material under every name: a link costs nothing to write.
-      for (int n : {6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27}) {
-        fs::create_hard_link(primary, path + "/sample" + std::to_string(n) + ".wav");
-      }
-      for (int n = 2; n <= 15; ++n) {
-        fs::create_hard_link(secondary, path + "/sampleb" + std::to_string(n) + ".wav");
-      }
+// A data directory made by code: every sample the song names, each
+// `materialMeasures` measures long, and a drum kit of 80 cells. Removed with
+// the object.
+struct SongDataDirectory {
+  SongDataDirectory(const char* name, uint32_t materialMeasures) {
+    namespace fs = std::filesystem;
+    path =
+        (fs::temp_directory_path() / (name + std::string("-") + std::to_string(getpid()))).string();
+    fs::remove_all(path);
+    fs::create_directories(path);
+    const uint32_t frames = materialMeasures * kMeasureBytes / kBytesPerFrame;
+    const std::string primary = path + "/sample5.wav";
+    const std::string secondary = path + "/sampleb1.wav";
+    writeStereoWav(
+        primary, frames, [](uint32_t) { return kPrimaryWord; },
+        [](uint32_t) { return kPrimaryWord; });
+    writeStereoWav(secondary, frames, [](uint32_t f) { return int16_t(f % 2000 - 1000); });
+    writeStereoWav(path + "/drum_sample.wav", 80 * kDrumCellBytes / kBytesPerFrame,
+                   [](uint32_t f) { return int16_t((f * 37) % 8000 - 4000); });
+    // The same material under every name: a link costs nothing to write.
+    for (int n : {6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27}) {
+      fs::create_hard_link(primary, path + "/sample" + std::to_string(n) + ".wav");
     }
-    ~Directory() { std::filesystem::remove_all(path); }
-    std::string path;
-  } directory;
+    for (int n = 2; n <= 15; ++n) {
+      fs::create_hard_link(secondary, path + "/sampleb" + std::to_string(n) + ".wav");
+    }
+  }
+  ~SongDataDirectory() { std::filesystem::remove_all(path); }
+  SongDataDirectory(const SongDataDirectory&) = delete;
+  SongDataDirectory& operator=(const SongDataDirectory&) = delete;
+
+  std::string path;
+};
+
+// One data directory per test program, with three measures of material.
+inline const std::string& songDataDirectory() {
+  static const SongDataDirectory directory("quorvane-song", 3);
   return directory.path;
 }
 
@@ -58,7 +66,9 @@ inline const std::string& songDataDirectory() {
 template <typename HostType = OfflineHost>
 struct BasicSongRig {
   BasicSongRig(int32_t even, int32_t odd)
-      : positions(even, odd), engine(host, currentEdition(), positions, songDataDirectory()) {}
+      : BasicSongRig(even, odd, currentEdition(), songDataDirectory()) {}
+  BasicSongRig(int32_t even, int32_t odd, const Edition& edition, const std::string& directory)
+      : positions(even, odd), engine(host, edition, positions, directory) {}
 
   bool start() { return startOfflineSong(engine); }
   // Plays `measures` measures and returns the measures prepared meanwhile.

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "audio/audio_format.h"
 #include "audio/mix_audio.h"
@@ -49,30 +48,39 @@ uint32_t scrapOffset(int r) {
 }
 
 // A drum layer: kit material, no advance, no fill, entering from level 0.
-void buildDrumLayer(Engine& engine, int slot, uint32_t mask, uint32_t offset, uint32_t stepLen,
-                    bool echo, int volume, bool randomLen) {
+uint8_t* renderDrumLayer(Engine& engine, int slot, uint32_t mask, uint32_t offset, uint32_t stepLen,
+                         bool echo, int volume, bool randomLen) {
   const SampleLibrary& kit = engine.samples;
-  BuildSequence(engine, kit.drumSample, kit.drumSampleLen, mask, offset, stepLen, 0, echo, slot,
-                volume, randomLen, kNoRepeat, 0);
+  return renderSequence(engine, kit.drumSample, kit.drumSampleLen, mask, offset, stepLen, 0, echo,
+                        slot, volume, randomLen, kNoRepeat);
 }
 
-// The ghost pattern on steps n and n + 16, rendered in the scratch slot and
-// mixed into `slot`. The mix and the release share one hold of the audio
-// lock, so a mixdown on another thread never sees the target half-mixed.
-void addGhost(Engine& engine, int slot, uint32_t offset, int volume) {
+void buildDrumLayer(Engine& engine, int slot, uint32_t mask, uint32_t offset, uint32_t stepLen,
+                    bool echo, int volume, bool randomLen) {
+  installMeasure(engine, slot,
+                 renderDrumLayer(engine, slot, mask, offset, stepLen, echo, volume, randomLen), 0);
+}
+
+// The ghost pattern on steps n and n + 16, rendered as the scratch slot's
+// pattern and mixed into the voice's own measure before that is published:
+// a mixdown on another thread never meets either half-made.
+void addGhost(Engine& engine, uint8_t* measure, uint32_t offset, int volume) {
   const int n = engine.rng.next() % kGhostPositions;
-  buildDrumLayer(engine, kScratchSlot, kGhostMask << n, offset, 0, false, volume, true);
-  LoopSlot& scratch = engine.slots.sounds[kScratchSlot];
-  const LoopSlot& target = engine.slots.sounds[slot];
-  uint8_t* ghost = nullptr;
-  {
-    AudioLock lock(engine.host);
-    if (scratch.buffer != nullptr && target.buffer != nullptr) {
-      mixAudio(target.buffer, scratch.buffer, kMeasureBytes, kGhostMixVolume);
-    }
-    ghost = std::exchange(scratch.buffer, nullptr);
+  uint8_t* ghost =
+      renderDrumLayer(engine, kScratchSlot, kGhostMask << n, offset, 0, false, volume, true);
+  if (ghost != nullptr && measure != nullptr) {
+    mixAudio(measure, ghost, kMeasureBytes, kGhostMixVolume);
   }
   std::free(ghost);
+}
+
+// A voice with a ghost pattern: the main pattern, then the ghost, in the
+// song's draw order; the slot is published once both are in.
+void buildWithGhost(Engine& engine, int slot, uint32_t mask, uint32_t offset, int volume,
+                    int ghostVolume) {
+  uint8_t* measure = renderDrumLayer(engine, slot, mask, offset, 0, false, volume, true);
+  addGhost(engine, measure, offset, ghostVolume);
+  installMeasure(engine, slot, measure, 0);
 }
 
 }  // namespace
@@ -97,8 +105,7 @@ void buildKick(Engine& engine, int slot, int kickIndex, uint32_t stepMask, bool 
 
 void buildSnare(Engine& engine, int slot) {
   const uint32_t offset = cellOffset(snareList[engine.rng.next() % snares]);
-  buildDrumLayer(engine, slot, kSnareMask, offset, 0, false, kSnareVolume, true);
-  addGhost(engine, slot, offset, kSnareGhostVolume);
+  buildWithGhost(engine, slot, kSnareMask, offset, kSnareVolume, kSnareGhostVolume);
   label(engine, slot, "SNARE ");
 }
 
@@ -107,8 +114,7 @@ void buildOffHH(Engine& engine, int slot, int /*lengthUnits*/) {
   const bool scrap = engine.arranger.randTemp % kHiHatScrapOdds == 0;
   const int r = engine.rng.next();
   const uint32_t offset = scrap ? scrapOffset(r) : cellOffset(ohhList[r % ohhs]);
-  buildDrumLayer(engine, slot, kOffBeatMask, offset, 0, false, kHiHatVolume, true);
-  addGhost(engine, slot, offset, kHiHatGhostVolume);
+  buildWithGhost(engine, slot, kOffBeatMask, offset, kHiHatVolume, kHiHatGhostVolume);
   label(engine, slot, "HH    ");
 }
 

@@ -8,7 +8,8 @@ class Engine;
 // The drum layers, each read from the drum kit. Every call makes a fixed
 // number of draws whatever branch it takes: kick 17 (16 without extraHit),
 // snare 34, hi-hat 35, accent 21. Snare and hi-hat render a quieter ghost
-// pattern in the scratch slot, mix it in and leave the scratch slot empty.
+// pattern (recorded in the scratch slot's row) and mix it into their measure
+// before it is published; the scratch slot itself stays empty.
 void buildKick(Engine& engine, int slot, int kickIndex, uint32_t stepMask, bool extraHit);
 void buildSnare(Engine& engine, int slot);
 void buildOffHH(Engine& engine, int slot, int lengthUnits);

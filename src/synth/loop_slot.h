@@ -5,7 +5,7 @@
 namespace quorvane {
 
 inline constexpr int kSlotCount = 27;
-inline constexpr int kScratchSlot = 26;  // the ghost pattern of snare and hi-hat lives here briefly
+inline constexpr int kScratchSlot = 26;  // its row records the ghost pattern of snare and hi-hat
 inline constexpr int kPatternRowBytes = 80;
 
 // One layer of the song: one rendered measure, repeated until rebuilt or released.

@@ -104,9 +104,10 @@ uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen) {
   return sampleOffset;
 }
 
-void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, uint32_t stepMask,
-                   uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance, bool echo,
-                   int slot, int volume, bool randomLen, int repeatMode, int mixLevel) {
+uint8_t* renderSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen,
+                        uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
+                        uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
+                        int repeatMode) {
   LengthTable lengths;
   for (uint32_t& len : lengths) len = static_cast<uint32_t>(engine.rng.next()) + kShortestRandomHit;
 
@@ -132,9 +133,13 @@ void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, ui
     renderHits(measure, hits, lengths);
     applyFill(measure, repeatMode);
   }
-  // Rendered first, then published whole under the audio lock, so a mixdown
-  // on the audio thread never meets a half-rendered measure. The old measure
-  // is unreachable afterwards and is freed outside the lock.
+  return measure;
+}
+
+void installMeasure(Engine& engine, int slot, uint8_t* measure, int mixLevel) {
+  // Published whole under the audio lock, so a mixdown on the audio thread
+  // never meets a half-rendered measure. The old measure is unreachable
+  // afterwards and is freed outside the lock.
   LoopSlot& target = engine.slots.sounds[slot];
   uint8_t* old = nullptr;
   {
@@ -145,6 +150,14 @@ void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, ui
     target.ready = 1;
   }
   std::free(old);
+}
+
+void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, uint32_t stepMask,
+                   uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance, bool echo,
+                   int slot, int volume, bool randomLen, int repeatMode, int mixLevel) {
+  uint8_t* measure = renderSequence(engine, sample, sampleLen, stepMask, sampleOffset, stepLen,
+                                    stepAdvance, echo, slot, volume, randomLen, repeatMode);
+  installMeasure(engine, slot, measure, mixLevel);
 }
 
 void releaseSlot(Engine& engine, int slot) {

@@ -22,6 +22,18 @@ void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, ui
                    uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance, bool echo,
                    int slot, int volume, bool randomLen, int repeatMode, int mixLevel);
 
+// BuildSequence in two halves, for a caller that finishes the measure itself
+// before it is heard. renderSequence makes the draws, writes the pattern row
+// and renders into a buffer of its own (null when the slot is to stay
+// empty); nothing is published. installMeasure publishes such a buffer (or
+// null) as the slot's measure under the audio lock, with its mixLevel, and
+// frees the one it replaces.
+uint8_t* renderSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen,
+                        uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
+                        uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
+                        int repeatMode);
+void installMeasure(Engine& engine, int slot, uint8_t* measure, int mixLevel);
+
 // Moves an offset back until two measures of material follow it inside the
 // first `materialLen` bytes. Settles for every offset once materialLen is at
 // least three measures.

@@ -1,0 +1,64 @@
+#include "editions/classic_panel.h"
+
+#include <cstdio>
+
+#include "audio/audio_format.h"
+#include "audio/sample_tables.h"
+#include "editions/classic_notices.h"
+#include "shell/arrangement_tables.h"
+#include "shell/engine.h"
+#include "synth/drum_kit_tables.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr const char* kSecondaryFormat = "secfile: %s   volume: %d   mask: %d   ";
+constexpr const char* kStartFormat = "m1:%d  m2:%d  fileStat: %d  accVol: %d  ";
+constexpr const char* kDigitsFormat = "current pi digit: %d   3......%s [%d]   ";
+constexpr const char* kMeasureFormat = "meas: %3.0d/%d  vol: %d  dropout: %d                ";
+constexpr const char* kNumberFormat = "%d  ";
+
+constexpr int kSecondaryLine = 7;
+constexpr int kStartLine = 8;
+constexpr int kDigitsLine = 9;
+constexpr int kMeasureLine = kClassicNoticeLine;  // covers the notices there
+constexpr int kNumberSize = 100;
+constexpr int kPrimaryNumberX = 340;
+constexpr int kPrimaryNumberLine = 3;
+constexpr int kSecondaryNumberX = 360;
+constexpr int kSecondaryNumberLine = 10;
+
+}  // namespace
+
+void drawDiagnosticPanel(Engine& engine, uint32_t m) {
+  const ArrangerState& arranger = engine.arranger;
+  const uint32_t section = m / kMeasuresPerSection;
+  Host& host = engine.host;
+  char text[512];
+  auto line = [&](int at) { host.drawText(text, kClassicGrey, kClassicNoticeX, at); };
+
+  std::snprintf(text, sizeof text, kSecondaryFormat, engine.samples.currentFile2,
+                secVolumeArray[arranger.actualSecSample], static_cast<int>(section % kMaskRows));
+  line(kSecondaryLine);
+  std::snprintf(text, sizeof text, kStartFormat, arranger.storedEven, arranger.storedOdd,
+                arranger.positionSaveFailed ? 1 : 0,
+                accentVolumeArray[section % kAccentVolumeRows]);
+  line(kStartLine);
+  std::snprintf(text, sizeof text, kDigitsFormat, static_cast<int>(arranger.piPos),
+                arranger.shownDigits,
+                engine.digits.calcComplete.load(std::memory_order_acquire) ? 1 : 0);
+  line(kDigitsLine);
+  std::snprintf(text, sizeof text, kMeasureFormat, static_cast<int>(m),
+                static_cast<int>(m % kMeasuresPerSection), sampleVolArray[arranger.actualSample],
+                engine.play.dropOut.load(std::memory_order_relaxed));
+  line(kMeasureLine);
+
+  std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSample);
+  host.drawText2(text, kClassicGrey, kPrimaryNumberX, kPrimaryNumberLine, kNumberSize);
+  std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSecSample);
+  host.drawText2(text, kClassicGrey, kSecondaryNumberX, kSecondaryNumberLine, kNumberSize);
+  host.flip();
+}
+
+}  // namespace quorvane
