@@ -150,6 +150,15 @@ void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
   }
 }
 
+// Ends a start-up that cannot go on. The sound device's thread would
+// otherwise keep running while the process unloads its libraries, and
+// crash it on the way out.
+int leaveEarly(int status) {
+  TTF_Quit();
+  SDL_Quit();
+  return status;
+}
+
 }  // namespace
 
 int runProgram(const Edition& edition) {
@@ -169,7 +178,7 @@ int runProgram(const Edition& edition) {
   } else {
     std::fprintf(stderr, "%s: cannot open the font %s in the working directory: %s\n",
                  edition.programName, kFontFile, TTF_GetError());
-    return kStatusNoFont;
+    return leaveEarly(kStatusNoFont);
   }
 
   SDL_AudioSpec wanted = {};
@@ -189,7 +198,7 @@ int runProgram(const Edition& edition) {
                  "%s: the sound device offers %d Hz, format 0x%04x, %d channels; the music "
                  "needs 44100 Hz, signed 16-bit little-endian (0x8010), 2 channels\n",
                  edition.programName, granted.freq, granted.format, granted.channels);
-    return kStatusWrongAudioFormat;
+    return leaveEarly(kStatusWrongAudioFormat);
   }
 
   SDL_Surface* screen =
@@ -197,19 +206,19 @@ int runProgram(const Edition& edition) {
   if (screen == nullptr) {
     std::fprintf(stderr, "%s: cannot open a %dx%d %s (%s): %s\n", edition.programName, layout.width,
                  layout.height, layout.screenKind, layout.screenNeeds, SDL_GetError());
-    return kStatusNoWindow;
+    return leaveEarly(kStatusNoWindow);
   }
   if (!isVisibleVideoDriver()) {
     std::fprintf(stderr, "%s: no graphical display is available; start it from a desktop session\n",
                  edition.programName);
-    return kStatusNoWindow;
+    return leaveEarly(kStatusNoWindow);
   }
   SDL_WM_SetCaption(kCaption, nullptr);
   host->setScreen(screen);
 
   if (!loadStartMaterial(*engine)) {
     std::printf("Couldn't load drum_sample.wav: %s\n", SDL_GetError());
-    return -1;
+    return leaveEarly(-1);
   }
   drawAboutScreen(screen, layout, host->textStyle());
   drawPicture(screen, layout);

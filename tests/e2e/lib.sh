@@ -27,11 +27,13 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on the first free display number from 40 on.
+# start_display [WIDTHxHEIGHT]: Xvfb on the first free display number from 40
+# on, with a screen of 1024x768 unless another size is given.
 start_display() {
+  local size=${1:-1024x768}
   for n in $(seq 40 99); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+      Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
       XVFB_PID=$!
       DISPLAY_NUMBER=$n
       export DISPLAY=":$n"
