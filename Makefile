@@ -10,7 +10,7 @@ RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf
 TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build data run test test-long clean
+.PHONY: all deps build data run run-classic test test-long clean
 
 all: build
 
@@ -36,6 +36,13 @@ run: data
 	  exit 1; \
 	fi
 	cd $(BUILD_DIR)/data && ../src/quorvane
+
+run-classic: data
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "quorvane-classic needs a graphical display (no DISPLAY is set); start it from a desktop session." >&2; \
+	  exit 1; \
+	fi
+	cd $(BUILD_DIR)/data && ../src/quorvane-classic
 
 test: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
