@@ -11,6 +11,7 @@
 #include "display/line_input.h"
 #include "display/text.h"
 #include "shell/clock_text.h"
+#include "shell/device_format.h"
 #include "shell/engine.h"
 #include "shell/position_store.h"
 #include "shell/sdl_host.h"
@@ -41,12 +42,6 @@ TextStyle textStyleOf(const ScreenLayout& screen) {
   return {.fixedLinePitch = screen.fixedLinePitch,
           .redTint = screen.redTint,
           .inputLine = screen.inputLine};
-}
-
-// The device copies our bytes unconverted, so any other format would be noise.
-bool formatIsUsable(const SDL_AudioSpec& granted) {
-  return granted.freq == kSampleRate && granted.format == AUDIO_S16LSB &&
-         granted.channels == kChannels;
 }
 
 // Without a display SDL falls back to drivers that draw nowhere; a window
