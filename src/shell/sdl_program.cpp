@@ -158,10 +158,11 @@ int leaveEarly(int status) {
 
 int runProgram(const Edition& edition) {
   const ScreenLayout& layout = edition.screen;
-  // Worker threads may outlive the main loop; the state they use never dies.
-  auto* host = new SdlHost(textStyleOf(layout));
-  auto* positions = new FilePositionStore("");
-  auto* engine = new Engine(*host, edition, *positions, "");
+  // Worker threads may outlive the main loop; the state they use never dies
+  // and stays reachable until the process ends.
+  static auto* const host = new SdlHost(textStyleOf(layout));
+  static auto* const positions = new FilePositionStore("");
+  static auto* const engine = new Engine(*host, edition, *positions, "");
 
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {
     std::printf("Unable to init SDL: %s\n", SDL_GetError());
