@@ -68,6 +68,7 @@ void drawPicture(SDL_Surface* screen, const ScreenLayout& layout) {
   SDL_Rect source = {static_cast<Sint16>(-layout.pictureX), static_cast<Sint16>(-layout.pictureY),
                      layout.pictureClipWidth, layout.pictureClipHeight};
   SDL_UpperBlit(picture, &source, screen, nullptr);
+  SDL_FreeSurface(picture);  // drawn once; the screen keeps the pixels
 }
 
 void drawClock(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
