@@ -113,6 +113,9 @@ void handleKey(SDLKey key, Engine& engine, SdlHost& host, LoopState& state) {
       SdlEventSource events;
       inputData(host.screen(), state.jumpText, sizeof state.jumpText, kJumpPrompt, host.textStyle(),
                 events);
+      // The prompt's blanking runs into the picture; put it back.
+      drawPicture(host.screen(), engine.edition.screen);
+      host.flip();
       seekJump(engine, state.jumpText);
       break;
     }
