@@ -10,7 +10,7 @@ RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf
 TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build data run run-classic test test-long clean
+.PHONY: all deps build data run run-classic test test-long test-asan test-tsan clean
 
 all: build
 
@@ -49,6 +49,15 @@ test: data
 
 test-long: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -L long
+
+# The unit suite and the headless end-to-end runs under AddressSanitizer with
+# UndefinedBehaviorSanitizer (build-asan) or ThreadSanitizer (build-tsan).
+# Each tree writes its own data directory; the presets in CMakePresets.json
+# hold the build type and the sanitizer options.
+test-asan test-tsan: test-%: deps
+	cmake --preset $*
+	cmake --build --preset $* -j $(JOBS)
+	ctest --preset $* -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -14,11 +14,36 @@ XVFB_PID=""
 DISPLAY_NUMBER=""
 PROGRAM_PID=""
 
+# In a sanitizer build every report of the programs and the tool goes to a
+# file here; any such file fails the test, whatever the exit status was. The
+# programs run SDL, whose own leaks and lock order are suppressed (see the
+# files); the unit tests run without suppressions.
+QV_SANITIZER_FILES="$(cd "$(dirname "${BASH_SOURCE[0]}")/../sanitizers" && pwd)"
+for options in ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+  export "$options=${!options:+${!options}:}log_path=$E2E_DIR/sanitizer"
+done
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$QV_SANITIZER_FILES/lsan.supp"
+export TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$QV_SANITIZER_FILES/tsan.supp"
+
+sanitizer_reports() {
+  local report found=1
+  for report in "$E2E_DIR"/sanitizer.*; do
+    [ -e "$report" ] || continue
+    echo "FAIL: sanitizer report $report:" >&2
+    cat "$report" >&2
+    found=0
+  done
+  return $found
+}
+
 cleanup() {
+  local status=$?
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   pkill -9 -f "xmessage.*-display :$DISPLAY_NUMBER" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  sanitizer_reports && status=1
   rm -rf "$E2E_DIR"
+  exit $status
 }
 trap cleanup EXIT
 
@@ -51,15 +76,20 @@ start_display() {
 prepare_data() {
   mkdir -p "$E2E_DIR/data"
   cp -r "$QV_DATA"/. "$E2E_DIR/data/"
-  rm -f "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete"
+  rm -rf "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete"
 }
 
 # start_program PROGRAM: runs it in the scratch data directory, sound to a file.
+# SDL's dummy audio driver writes past its buffer with our request size (an SDL
+# bug that valgrind shows), so the tests use the disk driver. PROGRAM_DIR and
+# RUN_AS (a command prefix such as setpriv's) change where it comes from and
+# who runs it.
 start_program() {
   local program=$1
   (cd "$E2E_DIR/data" &&
     exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_DIR/sound.raw" \
-      "$QV_BUILD/src/$program" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt") &
+      ${RUN_AS:-} "${PROGRAM_DIR:-$QV_BUILD/src}/$program" \
+      >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt") &
   PROGRAM_PID=$!
 }
 
@@ -121,12 +151,30 @@ store_position() {
   echo "$2" >"$E2E_DIR/data/meas2.txt"
 }
 
+# stored_value FILE: the number a position file holds, 0 for anything else.
+stored_value() {
+  local value=""
+  [ -f "$1" ] && value=$(tr -d '\0' <"$1" 2>/dev/null)
+  [[ $value =~ ^-?[0-9]+$ ]] && echo "$value" || echo 0
+}
+
 # stored_position: the larger of the two saved measures.
 stored_position() {
   local even odd
-  even=$(cat "$E2E_DIR/data/meas1.txt" 2>/dev/null || echo 0)
-  odd=$(cat "$E2E_DIR/data/meas2.txt" 2>/dev/null || echo 0)
+  even=$(stored_value "$E2E_DIR/data/meas1.txt")
+  odd=$(stored_value "$E2E_DIR/data/meas2.txt")
   echo $((even > odd ? even : odd))
+}
+
+# wait_for_position MEASURE SECONDS: until the stored position reaches MEASURE.
+wait_for_position() {
+  local measure=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(stored_position)" -ge "$measure" ] && return 0
+    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+    sleep 0.1
+  done
+  fail "the stored position is $(stored_position) after $seconds s, expected $measure"
 }
 
 # wait_for_sound_bytes N SECONDS: until the device has written N bytes.
@@ -139,5 +187,8 @@ wait_for_sound_bytes() {
   done
   fail "the device wrote fewer than $bytes bytes in $seconds s"
 }
+
+# sound_played: the device has written something other than silence.
+sound_played() { [ "$(tr -d '\0' <"$E2E_DIR/sound.raw" | head -c 1 | wc -c)" = 1 ]; }
 
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
