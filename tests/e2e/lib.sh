@@ -22,8 +22,8 @@ QV_SANITIZER_FILES="$(cd "$(dirname "${BASH_SOURCE[0]}")/../sanitizers" && pwd)"
 for options in ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
   export "$options=${!options:+${!options}:}log_path=$E2E_DIR/sanitizer"
 done
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$QV_SANITIZER_FILES/lsan.supp"
-export TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$QV_SANITIZER_FILES/tsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$QV_SANITIZER_FILES/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$QV_SANITIZER_FILES/tsan.supp:print_suppressions=0"
 
 sanitizer_reports() {
   local report found=1
