@@ -177,6 +177,37 @@ wait_for_position() {
   fail "the stored position is $(stored_position) after $seconds s, expected $measure"
 }
 
+# type_jump WINDOW TEXT [KEY]: j, the text, then Return (or the KEY given).
+# The prompt takes 20 ms per character, far beyond any typist but slow enough
+# that SDL's event queue, which keeps at most 128 events and drops the rest,
+# never fills. The prompt also takes the keys that follow its last one within
+# a few milliseconds, so the next key waits a moment, as any hand would.
+type_jump() {
+  press "$1" j
+  [ -n "$2" ] && xdotool type --delay 20 -- "$2"
+  xdotool key "${3:-Return}"
+  sleep 0.2
+}
+
+# wait_for_landing MEASURE [SECONDS]: after a jump, both position files hold
+# measures of the replay up to MEASURE or of the play after it, and MEASURE
+# has been reached; what was saved before the jump is gone.
+wait_for_landing() {
+  local at=$1 seconds=${2:-300} even odd
+  for _ in $(seq $((seconds * 10))); do
+    even=$(stored_value "$E2E_DIR/data/meas1.txt")
+    odd=$(stored_value "$E2E_DIR/data/meas2.txt")
+    if [ "$even" -ge $((at - 33)) ] && [ "$even" -le $((at + 3)) ] &&
+      [ "$odd" -ge $((at - 33)) ] && [ "$odd" -le $((at + 3)) ] &&
+      [ "$(stored_position)" -ge "$at" ]; then
+      return 0
+    fi
+    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+    sleep 0.1
+  done
+  fail "no landing at $at: the position files hold $even and $odd"
+}
+
 # wait_for_sound_bytes N SECONDS: until the device has written N bytes.
 wait_for_sound_bytes() {
   local bytes=$1 seconds=$2

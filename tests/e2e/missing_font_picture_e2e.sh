@@ -1,0 +1,34 @@
+# Without "vera.ttf" quorvane names the file it misses and ends with status 1;
+# without "graph.bmp" the picture area stays white and the rest works as usual.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+prepare_data
+mv "$E2E_DIR/data/vera.ttf" "$E2E_DIR/vera.ttf"
+start_program quorvane
+wait_for_exit 30
+[ "$EXIT_STATUS" = 1 ] || fail "without the font: status $EXIT_STATUS, expected 1"
+grep -q "vera.ttf" "$E2E_DIR/stderr.txt" || fail "no word about vera.ttf: $(cat "$E2E_DIR/stderr.txt")"
+[ "$(file_size "$E2E_DIR/sound.raw")" = 0 ] || fail "without the font the device played"
+
+mv "$E2E_DIR/vera.ttf" "$E2E_DIR/data/vera.ttf"
+rm "$E2E_DIR/data/graph.bmp"
+start_program quorvane
+window=$(wait_for_window "Q U O R V A N E" 60)
+wait_for_sound_bytes 1 60
+sleep 2
+screenshot "$window" "$E2E_DIR/shot.png"
+# The picture would start at (480, 118); the longest about rows reach a few
+# pixels into it, and the prompt line at the bottom is not drawn.
+off_white=$(convert "$E2E_DIR/shot.png" -crop 340x380+500+118 +repage -colorspace Gray \
+  -threshold 97% -negate -format "%[fx:int(mean*w*h+0.5)]" info:)
+[ "$off_white" = 0 ] || fail "$off_white pixels of the picture area are not white"
+[ "$(dark_pixels "$E2E_DIR/shot.png" 450x440+10+46)" -gt 2000 ] || fail "no about text"
+[ "$(dark_pixels "$E2E_DIR/shot.png" 360x50+480+10)" -gt 100 ] || fail "no clock"
+before=$(stored_position)
+wait_for_sound_bytes $(($(file_size "$E2E_DIR/sound.raw") + 2 * 705600)) 60
+[ "$(stored_position)" -gt "$before" ] || fail "the song does not go on"
+press "$window" Escape
+wait_for_exit 30
+[ "$EXIT_STATUS" = 0 ] || fail "Escape ended with status $EXIT_STATUS"
+echo "PASS"
