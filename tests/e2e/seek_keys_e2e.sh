@@ -3,9 +3,16 @@
 # measure playing; space holds the song still.
 source "$(dirname "$0")/lib.sh"
 
-# expect_position LOW HIGH WHAT: the last measure prepared comes to lie in
-# LOW..HIGH; a sanitizer build may take many seconds for a replay.
+# expect_position LOW HIGH WHAT: the last measure prepared lies in LOW..HIGH.
 expect_position() {
+  local at
+  at=$(stored_position)
+  [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] || fail "$3: stored position $at, expected $1..$2"
+}
+
+# await_position LOW HIGH WHAT: the replay after a key has landed in LOW..HIGH;
+# how long it takes depends on the machine (and on a sanitizer), so it is polled.
+await_position() {
   local at
   for _ in $(seq 600); do
     at=$(stored_position)
@@ -24,24 +31,21 @@ wait_for_sound_bytes 1 30
 sleep 3
 
 press "$window" r
-sleep 3
-expect_position 32 34 "r"
+await_position 32 34 "r"
 
 press "$window" j
 sleep 0.5
 xdotool type --delay 80 "1000"
 press "$window" Return
-sleep 3
-expect_position 1000 1002 "j 1000"
+await_position 1000 1002 "j 1000"
 
 press "$window" n
-sleep 3
-expect_position 1064 1067 "n"
+await_position 1064 1067 "n"
 
 before=$(stored_position)
 press "$window" b
-sleep 3
-expect_position "$before" $((before + 2)) "b"
+sleep 1
+await_position "$before" $((before + 2)) "b"
 
 press "$window" space
 sleep 0.5
