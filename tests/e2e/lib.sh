@@ -40,7 +40,10 @@ cleanup() {
   local status=$?
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   pkill -9 -f "xmessage.*-display :$DISPLAY_NUMBER" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   sanitizer_reports && status=1
   rm -rf "$E2E_DIR"
   exit $status
@@ -52,24 +55,26 @@ fail() {
   exit 1
 }
 
-# start_display [WIDTHxHEIGHT]: Xvfb on the first free display number from 40
-# on, with a screen of 1024x768 unless another size is given.
+# start_display [WIDTHxHEIGHT]: Xvfb on a free display number, with a screen
+# of 1024x768 unless another size is given. Xvfb picks the number itself and
+# writes it once it accepts connections: tests run side by side, and a number
+# that merely looked free could be taken by another test's server meanwhile.
 start_display() {
-  local size=${1:-1024x768}
-  for n in $(seq 40 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-      XVFB_PID=$!
-      DISPLAY_NUMBER=$n
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
-      done
-      fail "Xvfb did not come up on :$n"
+  local size=${1:-1024x768} number_file="$E2E_DIR/display-number"
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" \
+    >"$E2E_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    DISPLAY_NUMBER=$(tr -dc '0-9' <"$number_file")
+    if [ -n "$DISPLAY_NUMBER" ]; then
+      export DISPLAY=":$DISPLAY_NUMBER"
+      return 0
     fi
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+    sleep 0.1
   done
-  fail "no free display number"
+  fail "Xvfb gave no display number within 10 s"
 }
 
 # A scratch copy of the data directory; position files are the test's own.
@@ -95,16 +100,18 @@ start_program() {
 
 # wait_for_window NAME [SECONDS]: prints the window id.
 wait_for_window() {
-  local name=$1 seconds=${2:-20} id=""
+  local name=$1 seconds=${2:-60} id=""
   for _ in $(seq $((seconds * 10))); do
     id=$(xdotool search --name "^$name\$" 2>/dev/null | tail -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
     fi
+    [ -z "$PROGRAM_PID" ] || kill -0 "$PROGRAM_PID" 2>/dev/null ||
+      fail "the program ended before its window '$name' showed: $(cat "$E2E_DIR/stderr.txt")"
     sleep 0.1
   done
-  fail "no window named '$name' after $seconds s"
+  fail "no window named '$name' after $seconds s: $(cat "$E2E_DIR/stderr.txt" 2>/dev/null)"
 }
 
 # wait_for_exit SECONDS: sets EXIT_STATUS to the program's exit status.
