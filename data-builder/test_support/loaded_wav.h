@@ -17,20 +17,20 @@ inline std::string dataPath(const std::string& name) {
 // A sample file as the program loads it: through SDL's WAV loader.
 struct LoadedWav {
   bool ok = false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audio{};
   std::vector<int16_t> samples;  // interleaved left, right
 };
 
 inline bool inProgramFormat(const LoadedWav& wav) {
-  return wav.ok && wav.spec.freq == 44100 && wav.spec.format == AUDIO_S16LSB &&
-         wav.spec.channels == 2;
+  return wav.ok && wav.audio.freq == 44100 && wav.audio.format == AUDIO_S16LSB &&
+         wav.audio.channels == 2;
 }
 
 inline LoadedWav loadWav(const std::string& name) {
   LoadedWav wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromFile(dataPath(name).c_str(), "rb"), 1, &wav.spec, &buffer,
+  if (SDL_LoadWAV_RW(SDL_RWFromFile(dataPath(name).c_str(), "rb"), 1, &wav.audio, &buffer,
                      &length) == nullptr) {
     return wav;
   }

@@ -27,15 +27,17 @@ bool loadWav(const Engine& engine, const char* name, Material out) {
   out.len = 0;
   SDL_RWops* stream = SDL_RWFromFile(engine.dataPath(name).c_str(), "rb");
   if (stream == nullptr) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (SDL_LoadWAV_RW(stream, 1, &spec, &data, &len) == nullptr) return false;
-  if (spec.freq != kSampleRate || spec.format != AUDIO_S16LSB || spec.channels != kChannels) {
+  if (SDL_LoadWAV_RW(stream, 1, &fileFormat, &data, &len) == nullptr) return false;
+  if (fileFormat.freq != kSampleRate || fileFormat.format != AUDIO_S16LSB ||
+      fileFormat.channels != kChannels) {
     std::fprintf(stderr,
                  "Warning: %s is %d Hz, format 0x%04x, %d channels, not 44100 Hz 16-bit "
                  "stereo; it is played as it is\n",
-                 name, spec.freq, static_cast<unsigned>(spec.format), spec.channels);
+                 name, fileFormat.freq, static_cast<unsigned>(fileFormat.format),
+                 fileFormat.channels);
   }
   out.data = data;
   out.len = len;

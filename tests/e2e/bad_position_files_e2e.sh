@@ -49,7 +49,7 @@ chmod 1777 "$E2E_DIR"
 rm -f "$E2E_DIR/sound.raw"
 mkdir "$E2E_DIR/bin"
 cp "$QV_BUILD/src/quorvane" "$E2E_DIR/bin/"
-chmod -R a+rX "$E2E_DIR/bin"
+chmod -R a+rX "$E2E_DIR/bin" "$QV_SANITIZER_FILES"
 "$QV_TOOL" render --data "$QV_DATA" --start 301 --measures 3 --out "$E2E_DIR/render.raw" 2>/dev/null ||
   fail "render failed"
 PROGRAM_DIR="$E2E_DIR/bin" RUN_AS="setpriv --reuid=65534 --regid=65534 --clear-groups" \

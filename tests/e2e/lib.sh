@@ -18,7 +18,10 @@ PROGRAM_PID=""
 # file here; any such file fails the test, whatever the exit status was. The
 # programs run SDL, whose own leaks and lock order are suppressed (see the
 # files); the unit tests run without suppressions.
-QV_SANITIZER_FILES="$(cd "$(dirname "${BASH_SOURCE[0]}")/../sanitizers" && pwd)"
+# The suppression files are copied beside the reports, where a test that runs
+# the program as another user makes them readable.
+QV_SANITIZER_FILES="$E2E_DIR/suppressions"
+cp -r "$(dirname "${BASH_SOURCE[0]}")/../sanitizers" "$QV_SANITIZER_FILES"
 for options in ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
   export "$options=${!options:+${!options}:}log_path=$E2E_DIR/sanitizer"
 done
