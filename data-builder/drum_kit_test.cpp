@@ -9,8 +9,8 @@
 
 #include "file_plan.h"
 #include "kit_layout.h"
+#include "test_support/frequency_power.h"
 #include "test_support/loaded_wav.h"
-#include "test_support/spectrum.h"
 
 namespace quorvane::data {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "spectrum.h"
+#include "frequency_power.h"
 
 namespace quorvane::data {
 namespace {

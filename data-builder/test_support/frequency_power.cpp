@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "frequency_power.h"
 
 #include <cmath>
 #include <complex>

@@ -1,10 +1,10 @@
 #!/bin/bash
-# Draws a spectrogram of the first minutes of the song as the program plays
+# Draws a sonogram of the first minutes of the song as the program plays
 # it, from the offline render of quorvane-tool and the data directory.
-#   spectrogram.sh BUILD_DIR OUT.png [MINUTES]
+#   sonogram.sh BUILD_DIR OUT.png [MINUTES]
 set -euo pipefail
-build=${1:?usage: spectrogram.sh BUILD_DIR OUT.png [MINUTES]}
-out=${2:?usage: spectrogram.sh BUILD_DIR OUT.png [MINUTES]}
+build=${1:?usage: sonogram.sh BUILD_DIR OUT.png [MINUTES]}
+out=${2:?usage: sonogram.sh BUILD_DIR OUT.png [MINUTES]}
 minutes=${3:-6}
 measures=$((minutes * 15))  # a measure is four seconds
 work=$(mktemp -d)
