@@ -43,7 +43,7 @@ package_cleanup() {
 }
 trap package_cleanup EXIT
 
-step() { echo "--- $*"; }
+step() { echo "--- $SECONDS s: $*"; }
 
 # add_user NAME: a fresh user with a home of their own.
 add_user() {
@@ -111,14 +111,18 @@ check_position_files() {
 }
 
 step "make deb"
-make deb BUILD_DIR="$QV_BUILD"
+make --no-print-directory deb BUILD_DIR="$QV_BUILD" >"$E2E_DIR/make.log" 2>&1 ||
+  fail "make deb failed: $(tail -n 40 "$E2E_DIR/make.log")"
 version=$("$QV_BUILD/tools/quorvane-tool" --version | cut -d' ' -f2)
 deb="$QV_BUILD/quorvane_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"
 
 step "lintian"
-lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian found errors"
+# Its findings are printed; only errors fail the test.
+lintian_status=0
+lintian --fail-on error "$deb" >"$E2E_DIR/lintian.txt" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$E2E_DIR/lintian.txt" || true
+[ "$lintian_status" = 0 ] || fail "lintian found errors"
 
 step "install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$E2E_DIR/apt.log" 2>&1 ||
@@ -152,7 +156,7 @@ step "the tools and the manual pages, as $alice"
 for page in quorvane quorvane-classic quorvane-tool; do
   as_user "$alice" man --warnings -l "/usr/share/man/man1/$page.1.gz" >"$E2E_DIR/man.txt" 2>"$E2E_DIR/man.err"
   [ ! -s "$E2E_DIR/man.err" ] || fail "man $page warns: $(cat "$E2E_DIR/man.err")"
-  for section in NAME SYNOPSIS FILES "EXIT STATUS"; do
+  for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS"; do
     grep -q "^$section" "$E2E_DIR/man.txt" || fail "man $page has no $section"
   done
 done
@@ -244,4 +248,4 @@ for file in "${package_files[@]}"; do
 done
 left=$(find /usr -name '*quorvane*' 2>/dev/null)
 [ -z "$left" ] || fail "left under /usr: $left"
-echo "PASS"
+echo "PASS in $SECONDS s"
