@@ -71,7 +71,7 @@ test-asan test-tsan: test-%: deps
 	ctest --preset $* -j $(JOBS)
 
 # The Debian package quorvane_VERSION_amd64.deb, in the build directory.
-deb: data package-deps
+deb: package-deps data
 	cmake --build $(BUILD_DIR) --target packaging_files
 	cd $(BUILD_DIR) && cpack -G DEB
 
