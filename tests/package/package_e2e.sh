@@ -34,8 +34,7 @@ package_cleanup() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   PROGRAM_PID=""
   for user in "${USERS[@]}"; do
-    pkill -9 -u "$user" 2>/dev/null || true
-    userdel --remove "$user" 2>/dev/null || true
+    userdel --force --remove "$user" 2>/dev/null || true
   done
   [ -n "$INSTALLED" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quorvane >/dev/null 2>&1
   (exit "$status")
@@ -52,6 +51,9 @@ add_user() {
 }
 
 home_of() { getent passwd "$1" | cut -d: -f6; }
+
+# menu_command ENTRY: what the menu entry starts.
+menu_command() { sed -n 's/^Exec=//p' "/usr/share/applications/$1.desktop"; }
 
 # as_user USER COMMAND...: runs the command as the user, in their home (or
 # in RUN_DIR), with a clean environment plus RUN_ENV: no display of their own
@@ -162,7 +164,7 @@ for page in quorvane quorvane-classic quorvane-tool; do
 done
 
 step "$alice plays from her home and her position is kept"
-start_as "$alice" quorvane
+start_as "$alice" "$(menu_command quorvane)"
 window=$(wait_for_window "Q U O R V A N E")
 wait_for_position_in "$alice_state" 3 60
 sound_played || fail "no sound"
@@ -170,7 +172,7 @@ quit "$window"
 check_position_files "$alice_state" "$alice"
 [ "$(readlink "$alice_state/drum_sample.wav")" = "$SHARE/drum_sample.wav" ] ||
   fail "the state directory does not link the installed drum kit"
-[ -z "$(ls "$SHARE" | grep '^meas')" ] || fail "a position file was written to $SHARE"
+[ -z "$(find "$SHARE" -name 'meas*')" ] || fail "a position file was written to $SHARE"
 [ -z "$(find "$(home_of "$alice")" -name 'meas*.txt' -not -path "$alice_state/*")" ] ||
   fail "a position file outside the state directory"
 
@@ -187,7 +189,7 @@ quit "$window"
 
 step "the first edition keeps the same position"
 start=$(position_in "$alice_state")
-start_as "$alice" quorvane-classic
+start_as "$alice" "$(menu_command quorvane-classic)"
 window=$(wait_for_window "Q U O R V A N E")
 wait_for_position_in "$alice_state" $((start + 2)) 90
 quit "$window"
@@ -206,7 +208,7 @@ check_position_files "$bob_state" "$bob"
 step "$bob in a directory of data files: it works there"
 bob_data="$(home_of "$bob")/songs"
 as_user "$bob" mkdir "$bob_data"
-as_user "$bob" sh -c 'for f in /usr/share/quorvane/*; do ln -s "$f" songs/; done'
+as_user "$bob" cp -s "$SHARE"/* "$bob_data/"
 bob_position="$(cat "$bob_state/meas1.txt") $(cat "$bob_state/meas2.txt")"
 RUN_DIR=$bob_data start_as "$bob" quorvane
 window=$(wait_for_window "Q U O R V A N E")
