@@ -31,6 +31,7 @@ INSTALLED=""
 # clean-up, with the status the test ended with.
 package_cleanup() {
   local status=$? user
+  set +e
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   PROGRAM_PID=""
   for user in "${USERS[@]}"; do
