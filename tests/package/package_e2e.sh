@@ -163,6 +163,11 @@ for page in quorvane quorvane-classic quorvane-tool; do
     grep -q "^$section" "$E2E_DIR/man.txt" || fail "man $page has no $section"
   done
 done
+# Every command and option the tool's usage names is in its manual page.
+as_user "$alice" man -l /usr/share/man/man1/quorvane-tool.1.gz >"$E2E_DIR/man.txt"
+for word in $(quorvane-tool --help | grep -oE -- '--[a-z]+|^  [a-z]+'); do
+  grep -qe "$word" "$E2E_DIR/man.txt" || fail "man quorvane-tool does not mention $word"
+done
 
 step "$alice plays from her home and her position is kept"
 start_as "$alice" "$(menu_command quorvane)"
