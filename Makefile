@@ -8,20 +8,31 @@ SANITIZE ?=
 RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
   ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
 TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg
+# What `make deb` draws the icons with, and what tests/package/package_e2e.sh
+# checks the package with.
+PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build data run run-classic test test-long test-asan test-tsan clean
+.PHONY: all deps package-deps build data run run-classic test test-long test-asan test-tsan deb clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(RUN_PACKAGES) $(TEST_PACKAGES); do \
+# install_missing PACKAGES: installs those of the packages that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+package-deps:
+	$(call install_missing,$(PACKAGE_PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_SANITIZE=$(SANITIZE)
@@ -58,6 +69,11 @@ test-asan test-tsan: test-%: deps
 	cmake --preset $*
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(JOBS)
+
+# The Debian package quorvane_VERSION_amd64.deb, in the build directory.
+deb: package-deps data
+	cmake --build $(BUILD_DIR) --target packaging_files
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)
