@@ -1,8 +1,8 @@
-#include "shell/clock_text.h"
+#include "app/clock_text.h"
 
 #include <cstdio>
 
-#include "audio/audio_format.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "shell/clock_text.h"
+#include "app/clock_text.h"
 
 #include <gtest/gtest.h>
 

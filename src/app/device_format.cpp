@@ -1,6 +1,6 @@
-#include "shell/device_format.h"
+#include "app/device_format.h"
 
-#include "audio/audio_format.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 

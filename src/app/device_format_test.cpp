@@ -1,4 +1,4 @@
-#include "shell/device_format.h"
+#include "app/device_format.h"
 
 #include <gtest/gtest.h>
 

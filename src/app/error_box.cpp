@@ -1,4 +1,4 @@
-#include "display/error_box.h"
+#include "app/error_box.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

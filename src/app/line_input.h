@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "display/text.h"
+#include "app/text.h"
 
 namespace quorvane {
 

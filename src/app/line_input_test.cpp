@@ -1,4 +1,4 @@
-#include "display/line_input.h"
+#include "app/line_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/sdl_program.h"
+#include "app/sdl_program.h"
 
 int main(int, char**) {
   return quorvane::runProgram(quorvane::classicEdition());

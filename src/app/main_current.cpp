@@ -1,3 +1,5 @@
-#include "shell/sdl_program.h"
+#include "app/sdl_program.h"
 
-int main(int, char**) { return quorvane::runProgram(quorvane::currentEdition()); }
+int main(int, char**) {
+  return quorvane::runProgram(quorvane::currentEdition());
+}

@@ -1,9 +1,9 @@
-#include "shell/sdl_host.h"
+#include "app/sdl_host.h"
 
 #include <system_error>
 #include <thread>
 
-#include "display/error_box.h"
+#include "app/error_box.h"
 
 namespace quorvane {
 

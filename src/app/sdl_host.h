@@ -1,8 +1,8 @@
 #pragma once
 #include <SDL.h>
 
-#include "display/text.h"
-#include "shell/host.h"
+#include "app/text.h"
+#include "song/host.h"
 
 namespace quorvane {
 

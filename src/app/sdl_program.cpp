@@ -1,4 +1,4 @@
-#include "shell/sdl_program.h"
+#include "app/sdl_program.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,36 +6,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
-#include "audio/audio_format.h"
-#include "display/line_input.h"
-#include "display/text.h"
-#include "shell/clock_text.h"
-#include "shell/device_format.h"
-#include "shell/engine.h"
-#include "shell/position_store.h"
-#include "shell/sdl_host.h"
-#include "shell/song_driver.h"
-#include "shell/song_position.h"
+#include "app/device_format.h"
+#include "app/event_loop.h"
+#include "app/screen.h"
+#include "app/sdl_host.h"
+#include "app/text.h"
+#include "score/audio_format.h"
+#include "score/data_files.h"
+#include "song/engine.h"
+#include "song/engine_audio.h"
+#include "song/position_store.h"
+#include "song/song_driver.h"
 
 namespace quorvane {
 
 namespace {
 
 constexpr const char* kCaption = "Q U O R V A N E";
-constexpr const char* kFontFile = "vera.ttf";
-constexpr const char* kPictureFile = "graph.bmp";
-constexpr const char* kJumpPrompt = "Enter measure to jump to";
-constexpr Uint32 kClockInterval = 100;
-constexpr Uint32 kWhite = 0xffffff;
+constexpr int kStatusNoSdl = 1;
 constexpr int kStatusOpenAudioFailed = 1;
 constexpr int kStatusNoWindow = 1;
 constexpr int kStatusNoFont = 1;
 constexpr int kStatusWrongAudioFormat = 1;
+constexpr int kStatusNoDrumKit = -1;
+
+// A start-up stage: nothing when it succeeded, or the exit status of a
+// start-up that cannot go on.
+using StageFailure = std::optional<int>;
 
 void audioCallback(void* userdata, Uint8* stream, int len) {
-  auto* engine = static_cast<Engine*>(userdata);
-  engine->edition.fillStream(*engine, stream, len);
+  feedDevice(*static_cast<Engine*>(userdata), stream, len);
 }
 
 TextStyle textStyleOf(const ScreenLayout& screen) {
@@ -52,107 +54,73 @@ bool isVisibleVideoDriver() {
   return std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0;
 }
 
-void drawAboutScreen(SDL_Surface* screen, const ScreenLayout& layout, const TextStyle& style) {
-  SDL_FillRect(screen, nullptr, kWhite);
-  for (int i = 0; i < layout.aboutRowCount; ++i) {
-    const AboutRow& row = layout.aboutRows[i];
-    drawText2(screen, row.text, layout.aboutGrey, layout.aboutX, row.line, layout.aboutSize, style);
+StageFailure checkFont(const Edition& edition) {
+  if (TTF_Font* font = TTF_OpenFont(kFontFile, kSmallTextSize)) {
+    TTF_CloseFont(font);
+    return std::nullopt;
   }
+  std::fprintf(stderr, "%s: cannot open the font %s in the working directory: %s\n",
+               edition.programName, kFontFile, TTF_GetError());
+  return kStatusNoFont;
 }
 
-// A negative source origin makes SDL's clipping place the picture at
-// (pictureX, pictureY); a missing picture leaves the area white.
-void drawPicture(SDL_Surface* screen, const ScreenLayout& layout) {
-  SDL_Surface* picture = SDL_LoadBMP_RW(SDL_RWFromFile(kPictureFile, "rb"), 1);
-  if (picture == nullptr) return;
-  SDL_Rect source = {static_cast<Sint16>(-layout.pictureX), static_cast<Sint16>(-layout.pictureY),
-                     layout.pictureClipWidth, layout.pictureClipHeight};
-  SDL_UpperBlit(picture, &source, screen, nullptr);
-  SDL_FreeSurface(picture);  // drawn once; the screen keeps the pixels
-}
-
-void drawClock(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
-  uint32_t measure = 0;
-  uint32_t loopPos = 0;
-  {
-    AudioLock lock(host);
-    measure = engine.play.totalMeasure.load();
-    loopPos = engine.play.loopPos.load();
+// A device that cannot be opened at all ends the process at once.
+StageFailure openSound(const Edition& edition, Engine& engine) {
+  SDL_AudioSpec wanted = {};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16LSB;
+  wanted.channels = kChannels;
+  wanted.samples = static_cast<Uint16>(edition.deviceSamples);
+  wanted.callback = audioCallback;
+  wanted.userdata = &engine;
+  SDL_AudioSpec granted = {};
+  if (SDL_OpenAudio(&wanted, &granted) < 0) {
+    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", SDL_GetError());
+    std::exit(kStatusOpenAudioFailed);
   }
-  drawText2(host.screen(), clockText(measure, loopPos).c_str(), layout.clockGrey, layout.clockX,
-            layout.clockLine, layout.clockSize, host.textStyle());
-  host.flip();
+  if (formatIsUsable(granted)) return std::nullopt;
+  std::fprintf(stderr,
+               "%s: the sound device offers %d Hz, format 0x%04x, %d channels; the music "
+               "needs 44100 Hz, signed 16-bit little-endian (0x8010), 2 channels\n",
+               edition.programName, granted.freq, granted.format, granted.channels);
+  return kStatusWrongAudioFormat;
 }
 
-struct LoopState {
-  bool running = true;
-  bool paused = false;
-  Uint32 lastClockTick = 0;
-  char jumpText[256] = {};
-};
-
-void handleKey(SDLKey key, Engine& engine, SdlHost& host, LoopState& state) {
-  switch (key) {
-    case SDLK_ESCAPE:
-      state.running = false;
-      break;
-    case SDLK_SPACE:
-      state.paused = !state.paused;
-      host.pauseAudio(state.paused);
-      break;
-    case SDLK_b:
-      host.pauseAudio(true);
-      seekBack(engine);
-      break;
-    case SDLK_n:
-      host.pauseAudio(true);
-      seekForward(engine);
-      break;
-    case SDLK_j: {
-      host.pauseAudio(true);
-      SdlEventSource events;
-      inputData(host.screen(), state.jumpText, sizeof state.jumpText, kJumpPrompt, host.textStyle(),
-                events);
-      // The prompt's blanking runs into the picture; put it back.
-      drawPicture(host.screen(), engine.edition.screen);
-      host.flip();
-      seekJump(engine, state.jumpText);
-      break;
-    }
-    case SDLK_r:
-      host.pauseAudio(true);
-      seekRestart(engine);
-      break;
-    default:
-      break;
+StageFailure openScreen(const Edition& edition, SdlHost& host) {
+  const ScreenLayout& layout = edition.screen;
+  SDL_Surface* screen =
+      SDL_SetVideoMode(layout.width, layout.height, 16, static_cast<Uint32>(layout.videoFlags));
+  if (screen == nullptr) {
+    std::fprintf(stderr, "%s: cannot open a %dx%d %s (%s): %s\n", edition.programName, layout.width,
+                 layout.height, layout.screenKind, layout.screenNeeds, SDL_GetError());
+    return kStatusNoWindow;
   }
-}
-
-void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
-  LoopState state;
-  while (state.running) {
-    mainLoopStep(engine);
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_KEYDOWN) {
-        handleKey(event.key.keysym.sym, engine, host, state);
-      } else if (event.type == SDL_QUIT) {
-        state.running = false;
-      }
-      SDL_Delay(1);
-    }
-    SDL_Delay(1);
-    if (SDL_GetTicks() > state.lastClockTick + kClockInterval) {
-      if (!state.paused) drawClock(engine, host, layout);
-      state.lastClockTick = SDL_GetTicks();
-    }
+  if (!isVisibleVideoDriver()) {
+    std::fprintf(stderr, "%s: no graphical display is available; start it from a desktop session\n",
+                 edition.programName);
+    return kStatusNoWindow;
   }
+  SDL_WM_SetCaption(kCaption, nullptr);
+  host.setScreen(screen);
+  return std::nullopt;
 }
 
-// Ends a start-up that cannot go on. The sound device's thread would
-// otherwise keep running while the process unloads its libraries, and
-// crash it on the way out.
-int leaveEarly(int status) {
+StageFailure loadMaterial(Engine& engine) {
+  if (loadStartMaterial(engine)) return std::nullopt;
+  std::printf("Couldn't load %s: %s\n", kDrumKitFile, SDL_GetError());
+  return kStatusNoDrumKit;
+}
+
+void showAboutScreen(SdlHost& host, const ScreenLayout& layout) {
+  drawAboutScreen(host.screen(), layout, host.textStyle());
+  drawPicture(host.screen(), layout);
+  SDL_Flip(host.screen());
+}
+
+// Ends SDL. After a start-up that cannot go on too: the sound device's
+// thread would otherwise keep running while the process unloads its
+// libraries, and crash it on the way out.
+int leave(int status) {
   TTF_Quit();
   SDL_Quit();
   return status;
@@ -161,75 +129,27 @@ int leaveEarly(int status) {
 }  // namespace
 
 int runProgram(const Edition& edition) {
-  const ScreenLayout& layout = edition.screen;
   // Worker threads may outlive the main loop; the state they use never dies
   // and stays reachable until the process ends.
-  static auto* const host = new SdlHost(textStyleOf(layout));
+  static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
 
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {
     std::printf("Unable to init SDL: %s\n", SDL_GetError());
-    return 1;
+    return kStatusNoSdl;
   }
   TTF_Init();
-  if (TTF_Font* font = TTF_OpenFont(kFontFile, kSmallTextSize)) {
-    TTF_CloseFont(font);
-  } else {
-    std::fprintf(stderr, "%s: cannot open the font %s in the working directory: %s\n",
-                 edition.programName, kFontFile, TTF_GetError());
-    return leaveEarly(kStatusNoFont);
-  }
+  StageFailure failure = checkFont(edition);
+  if (!failure) failure = openSound(edition, *engine);
+  if (!failure) failure = openScreen(edition, *host);
+  if (!failure) failure = loadMaterial(*engine);
+  if (failure) return leave(*failure);
 
-  SDL_AudioSpec wanted = {};
-  wanted.freq = kSampleRate;
-  wanted.format = AUDIO_S16LSB;
-  wanted.channels = kChannels;
-  wanted.samples = static_cast<Uint16>(edition.deviceSamples);
-  wanted.callback = audioCallback;
-  wanted.userdata = engine;
-  SDL_AudioSpec granted = {};
-  if (SDL_OpenAudio(&wanted, &granted) < 0) {
-    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", SDL_GetError());
-    std::exit(kStatusOpenAudioFailed);
-  }
-  if (!formatIsUsable(granted)) {
-    std::fprintf(stderr,
-                 "%s: the sound device offers %d Hz, format 0x%04x, %d channels; the music "
-                 "needs 44100 Hz, signed 16-bit little-endian (0x8010), 2 channels\n",
-                 edition.programName, granted.freq, granted.format, granted.channels);
-    return leaveEarly(kStatusWrongAudioFormat);
-  }
-
-  SDL_Surface* screen =
-      SDL_SetVideoMode(layout.width, layout.height, 16, static_cast<Uint32>(layout.videoFlags));
-  if (screen == nullptr) {
-    std::fprintf(stderr, "%s: cannot open a %dx%d %s (%s): %s\n", edition.programName, layout.width,
-                 layout.height, layout.screenKind, layout.screenNeeds, SDL_GetError());
-    return leaveEarly(kStatusNoWindow);
-  }
-  if (!isVisibleVideoDriver()) {
-    std::fprintf(stderr, "%s: no graphical display is available; start it from a desktop session\n",
-                 edition.programName);
-    return leaveEarly(kStatusNoWindow);
-  }
-  SDL_WM_SetCaption(kCaption, nullptr);
-  host->setScreen(screen);
-
-  if (!loadStartMaterial(*engine)) {
-    std::printf("Couldn't load drum_sample.wav: %s\n", SDL_GetError());
-    return leaveEarly(-1);
-  }
-  drawAboutScreen(screen, layout, host->textStyle());
-  drawPicture(screen, layout);
-  SDL_Flip(screen);
-
+  showAboutScreen(*host, edition.screen);
   startSong(*engine);
-  runMainLoop(*engine, *host, layout);
-
-  TTF_Quit();
-  SDL_Quit();
-  return 0;
+  runMainLoop(*engine, *host, edition.screen);
+  return leave(0);
 }
 
 }  // namespace quorvane

@@ -1,11 +1,12 @@
-#include "display/text.h"
+#include "app/text.h"
 
 #include <SDL_ttf.h>
+
+#include "score/data_files.h"
 
 namespace quorvane {
 
 namespace {
-constexpr const char* kFontFile = "vera.ttf";
 constexpr SDL_Color kWhite = {255, 255, 255, 0};
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "display/text.h"
+#include "app/text.h"
 
 #include <gtest/gtest.h>
 

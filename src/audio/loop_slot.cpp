@@ -1,4 +1,4 @@
-#include "synth/loop_slot.h"
+#include "audio/loop_slot.h"
 
 #include <cstdlib>
 

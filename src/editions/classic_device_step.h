@@ -1,14 +1,12 @@
 #pragma once
-#include <cstdint>
 
 namespace quorvane {
 
-class Engine;
-
-// The first edition's device callback: plays every measure from the single
-// measure of the play buffer and, at each measure end, mixes the loop slots
-// into it for the next measure before it advances the song position. Runs
-// with SDL's audio lock held, which keeps the slots still while it mixes.
-void fillStreamFromOneMeasure(Engine& engine, uint8_t* stream, int len);
+// The first edition's step at every measure end, on the audio thread: mixes
+// the loop slots into the one measure of the play buffer for the next
+// measure, still numbered as the measure that ends. SDL holds the audio lock
+// while the callback runs, which keeps the slots still. `engine` is the
+// Engine the callback was given.
+void mixAtMeasureEnd(void* engine);
 
 }  // namespace quorvane

@@ -1,4 +1,4 @@
-#include "editions/classic_callback.h"
+#include "editions/classic_device_step.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/engine_fixture.h"
-#include "audio/mixdown.h"
+#include "score/audio_format.h"
+#include "song/engine_audio.h"
+#include "testing/engine_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -34,7 +34,7 @@ void prepare(EngineFixture& f) {
   f.engine.play.preLoadCount = 5;  // counted by the main loop alone: no muting
 }
 
-TEST(ClassicCallback, ARequestAcrossTheMeasureEndPlaysTheFreshMixdown) {
+TEST(ClassicDeviceStep, ARequestAcrossTheMeasureEndPlaysTheFreshMixdown) {
   for (const bool late : {false, true}) {
     SCOPED_TRACE(late ? "late" : "in time");
     EngineFixture reference(classicEdition());
@@ -45,7 +45,7 @@ TEST(ClassicCallback, ARequestAcrossTheMeasureEndPlaysTheFreshMixdown) {
     prepare(f);
     f.engine.play.oldMeasure = late ? kLastOfSection - 1 : kLastOfSection;
     std::vector<uint8_t> stream(kRequest, 0xEE);
-    fillStreamFromOneMeasure(f.engine, stream.data(), kRequest);
+    feedDevice(f.engine, stream.data(), kRequest);
     EXPECT_TRUE(std::all_of(stream.begin(), stream.begin() + kBeforeEnd,
                             [](uint8_t b) { return b == 0x10; }));
     EXPECT_EQ(f.engine.play.totalMeasure, kLastOfSection + 1);
@@ -56,7 +56,7 @@ TEST(ClassicCallback, ARequestAcrossTheMeasureEndPlaysTheFreshMixdown) {
     // The whole new measure is the mixdown, its variation included.
     std::vector<uint8_t> heard(stream.begin() + kBeforeEnd, stream.end());
     while (heard.size() < kMeasureBytes) {
-      fillStreamFromOneMeasure(f.engine, stream.data(), kRequest);
+      feedDevice(f.engine, stream.data(), kRequest);
       heard.insert(heard.end(), stream.begin(), stream.end());
     }
     EXPECT_EQ(std::memcmp(heard.data(), reference.engine.play.mainLoop.data(), kMeasureBytes), 0);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "editions/notice.h"
+#include "song/host.h"
+
 namespace quorvane {
 
-// The texts the song shows while it works, and where. Each is padded so that
-// it covers a longer text drawn before it at the same place.
+// The texts the song shows while it works, and where the current edition
+// shows them. Each is padded so that it covers a longer text drawn before it
+// at the same place.
 inline constexpr int kNoticeGrey = 120;
 
 inline constexpr const char* kPiWaitNotice = "Calculating next pi digits...                 ";
@@ -19,5 +23,11 @@ inline constexpr int kReplayLine = 1;
 inline constexpr const char* kStatusFormat = "pi decimal place: %d   pi digits:0x%s     ";
 inline constexpr int kStatusX = 489;
 inline constexpr int kStatusLine = 4;
+
+inline constexpr NoticePlace kCurrentPiWait{kNoticeGrey, kPiWaitX, kPiWaitLine, kPiWaitBlank};
+inline constexpr NoticePlace kCurrentReplay{kNoticeGrey, kReplayX, kReplayLine, kReplayBlank};
+
+// The pi-wait notice, or its blank, at the current edition's place.
+void showCurrentPiWait(Host& host, bool waiting);
 
 }  // namespace quorvane

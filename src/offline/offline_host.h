@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host.h"
+#include "song/host.h"
 
 namespace quorvane {
 

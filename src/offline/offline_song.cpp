@@ -1,12 +1,13 @@
-#include "shell/offline_song.h"
+#include "offline/offline_song.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "shell/engine.h"
-#include "shell/offline_host.h"
-#include "shell/song_driver.h"
+#include "offline/offline_host.h"
+#include "score/audio_format.h"
+#include "song/engine.h"
+#include "song/engine_audio.h"
+#include "song/song_driver.h"
 
 namespace quorvane {
 
@@ -48,7 +49,7 @@ OfflinePlayback playOffline(Engine& engine, OfflineHost& host, uint32_t measures
   };
 
   const uint64_t total = uint64_t{measures} * kMeasureBytes;
-  const uint32_t request = static_cast<uint32_t>(engine.edition.deviceSamples) * kBytesPerFrame;
+  const uint32_t request = static_cast<uint32_t>(engine.rules.deviceSamples) * kBytesPerFrame;
   std::vector<uint8_t> stream(request);
   OfflinePlayback playback;
   while (playback.bytes < total) {
@@ -61,7 +62,7 @@ OfflinePlayback playOffline(Engine& engine, OfflineHost& host, uint32_t measures
     playback.started = true;
     const uint32_t size =
         static_cast<uint32_t>(std::min<uint64_t>(request, total - playback.bytes));
-    engine.edition.fillStream(engine, stream.data(), static_cast<int>(size));
+    feedDevice(engine, stream.data(), static_cast<int>(size));
     playback.bytes += size;
     if (onAudio && !onAudio(stream.data(), size)) {
       playback.stopped = true;

@@ -1,11 +1,11 @@
-#include "shell/offline_song.h"
+#include "offline/offline_song.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "shell/song_fixture.h"
+#include "testing/song_fixture.h"
 
 namespace quorvane {
 namespace {

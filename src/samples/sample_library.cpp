@@ -1,4 +1,4 @@
-#include "audio/sample_library.h"
+#include "samples/sample_library.h"
 
 #include <SDL.h>
 

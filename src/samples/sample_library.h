@@ -5,8 +5,6 @@
 
 namespace quorvane {
 
-class Engine;
-
 // The section material: one primary and one secondary sample at a time, and
 // the drum kit. Buffers come from SDL's WAV loader and are released with
 // SDL_FreeWAV by whoever replaces them.

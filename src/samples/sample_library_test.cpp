@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "audio/engine_fixture.h"
-#include "audio/sample_loading.h"
-#include "audio/sample_tables.h"
-#include "audio/wav_fixture.h"
+#include "samples/sample_loading.h"
+#include "song/sample_loaders.h"
+#include "testing/engine_fixture.h"
+#include "testing/wav_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -32,29 +32,6 @@ class DataDir {
  private:
   std::string path_;
 };
-
-TEST(SampleTables, SectionsPickTheirSamples) {
-  struct Case {
-    unsigned s;
-    int primary, secondary;
-  };
-  const Case cases[] = {
-      {0, 5, 1},   {1, 7, 2},    {2, 14, 1},   {3, 15, 3},  {4, 16, 6},  {5, 17, 12}, {6, 12, 4},
-      {7, 21, 1},  {8, 18, 15},  {9, 19, 5},   {10, 20, 6}, {11, 13, 5}, {12, 6, 1},  {13, 22, 4},
-      {14, 23, 8}, {15, 11, 13}, {16, 26, 10}, {17, 27, 8}, {18, 5, 11}, {90, 5, 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(primaryForSection(c.s), c.primary) << "section " << c.s;
-    EXPECT_EQ(secondaryForSection(c.s, 5), c.secondary) << "section " << c.s;
-  }
-  // Four columns: the same rows without the last.
-  EXPECT_EQ(secondaryForSection(2, 4), 1);
-  EXPECT_EQ(secondaryForSection(3, 4), 3);
-  EXPECT_EQ(secondaryForSection(4, 4), 6);
-  EXPECT_EQ(secondaryForSection(5, 4), 7);
-  EXPECT_EQ(secVolumeArray[9], 30);
-  EXPECT_EQ(secVolumeArray[10], 40);
-}
 
 // The loader takes the section after the one of the measure it was started
 // for, even if the song has moved on by the time it runs.
@@ -94,16 +71,16 @@ TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
   { std::ofstream(dir.file("sample6.wav")) << "not a wave file at all"; }
   EngineFixture f(currentEdition(), dir.path());
   SampleLibrary& lib = f.engine.samples;
-  loadMainSample(f.engine, 5);
-  loadSecondarySample(f.engine, 3);
+  loadMainSample(f.engine.sampleFiles, 5);
+  loadSecondarySample(f.engine.sampleFiles, 3);
   ASSERT_NE(lib.mainSample, nullptr);
   fs::remove(dir.file("sample5.wav"));
   fs::remove(dir.file("sampleb3.wav"));
 
   testing::internal::CaptureStdout();
-  loadMainSample(f.engine, 5);
-  loadSecondarySample(f.engine, 3);
-  loadMainSample(f.engine, 6);
+  loadMainSample(f.engine.sampleFiles, 5);
+  loadSecondarySample(f.engine.sampleFiles, 3);
+  loadMainSample(f.engine.sampleFiles, 6);
   const std::string printed = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(lib.mainSample, nullptr);
@@ -131,10 +108,10 @@ TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
 TEST(SampleLoaders, DrumKitAndForeignFormats) {
   DataDir dir;
   EngineFixture f(currentEdition(), dir.path());
-  EXPECT_FALSE(loadDrumKit(f.engine));
+  EXPECT_FALSE(loadDrumKit(f.engine.sampleFiles));
   EXPECT_EQ(f.engine.samples.drumSample, nullptr);
   ASSERT_TRUE(writeStereoWav(dir.file("drum_sample.wav"), 250));
-  EXPECT_TRUE(loadDrumKit(f.engine));
+  EXPECT_TRUE(loadDrumKit(f.engine.sampleFiles));
   EXPECT_EQ(f.engine.samples.drumSampleLen, 1000u);
   EXPECT_TRUE(f.host.errors.empty());
 
@@ -142,7 +119,7 @@ TEST(SampleLoaders, DrumKitAndForeignFormats) {
   ASSERT_TRUE(writeWavBytes(dir.file("sample7.wav"), std::vector<uint8_t>(3000, 1),
                             {.rate = 22050, .bits = 16, .channels = 1}));
   testing::internal::CaptureStderr();
-  loadMainSample(f.engine, 7);
+  loadMainSample(f.engine.sampleFiles, 7);
   const std::string warned = testing::internal::GetCapturedStderr();
   EXPECT_EQ(f.engine.samples.mainSampleLen, 3000u);
   EXPECT_NE(warned.find("sample7.wav"), std::string::npos) << warned;

@@ -1,18 +1,15 @@
-#include "audio/sample_loading.h"
+#include "samples/sample_loading.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "audio/audio_format.h"
-#include "audio/sample_tables.h"
-#include "shell/engine.h"
+#include "score/audio_format.h"
+#include "score/data_files.h"
+#include "score/sample_tables.h"
 
 namespace quorvane {
 namespace {
-
-constexpr const char* kDrumKitFile = "drum_sample.wav";
-constexpr uint32_t kLoaderPollMilliseconds = 1;
 
 struct Material {
   uint8_t*& data;
@@ -21,11 +18,11 @@ struct Material {
 
 // Loads a WAV as it stands. Material in another format is still used, as its
 // bytes, but the user is told which file it is.
-bool loadWav(const Engine& engine, const char* name, Material out) {
+bool loadWav(const SampleFiles& files, const char* name, Material out) {
   SDL_FreeWAV(out.data);
   out.data = nullptr;
   out.len = 0;
-  SDL_RWops* stream = SDL_RWFromFile(engine.dataPath(name).c_str(), "rb");
+  SDL_RWops* stream = SDL_RWFromFile(files.dataPath(name).c_str(), "rb");
   if (stream == nullptr) return false;
   SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;
@@ -44,14 +41,10 @@ bool loadWav(const Engine& engine, const char* name, Material out) {
   return true;
 }
 
-void reportFailure(Engine& engine, const char* format, const char* name) {
+void reportFailure(SampleFiles& files, const char* format, const char* name) {
   char line[512];
   std::snprintf(line, sizeof line, format, name);
-  engine.host.showError(line);
-}
-
-void waitForFlag(Engine& engine, const std::atomic<bool>& flag) {
-  while (!flag.load(std::memory_order_acquire)) engine.host.delay(kLoaderPollMilliseconds);
+  files.errors.showError(line);
 }
 
 uint32_t nextSection(uint32_t measure) {
@@ -60,62 +53,46 @@ uint32_t nextSection(uint32_t measure) {
 
 }  // namespace
 
-void loadMainSample(Engine& engine, int n) {
-  SampleLibrary& lib = engine.samples;
-  std::snprintf(lib.currentFile, sizeof lib.currentFile, "sample%d.wav", n);
-  if (!loadWav(engine, lib.currentFile, {lib.mainSample, lib.mainSampleLen})) {
-    reportFailure(engine, "Error opening pri file: %s", lib.currentFile);
+void loadMainSample(SampleFiles& files, int n) {
+  SampleLibrary& lib = files.library;
+  std::snprintf(lib.currentFile, sizeof lib.currentFile, kPrimaryFileFormat, n);
+  if (!loadWav(files, lib.currentFile, {lib.mainSample, lib.mainSampleLen})) {
+    reportFailure(files, "Error opening pri file: %s", lib.currentFile);
     std::printf("Couldn't load main_sample.wav: %s\n", SDL_GetError());
     std::fflush(stdout);
   }
 }
 
-void loadSecondarySample(Engine& engine, int n) {
-  SampleLibrary& lib = engine.samples;
-  std::snprintf(lib.currentFile2, sizeof lib.currentFile2, "sampleb%d.wav", n);
-  if (!loadWav(engine, lib.currentFile2, {lib.secondarySample, lib.secondarySampleLen})) {
-    reportFailure(engine, "Error opening sec file: %s", lib.currentFile2);
+void loadSecondarySample(SampleFiles& files, int n) {
+  SampleLibrary& lib = files.library;
+  std::snprintf(lib.currentFile2, sizeof lib.currentFile2, kSecondaryFileFormat, n);
+  if (!loadWav(files, lib.currentFile2, {lib.secondarySample, lib.secondarySampleLen})) {
+    reportFailure(files, "Error opening sec file: %s", lib.currentFile2);
   }
 }
 
-bool loadDrumKit(Engine& engine) {
-  SampleLibrary& lib = engine.samples;
-  return loadWav(engine, kDrumKitFile, {lib.drumSample, lib.drumSampleLen});
+bool loadDrumKit(SampleFiles& files) {
+  SampleLibrary& lib = files.library;
+  return loadWav(files, kDrumKitFile, {lib.drumSample, lib.drumSampleLen});
 }
 
 int loadPriSample(void* arg) {
-  Engine& engine = *static_cast<Engine*>(arg);
-  SampleLibrary& lib = engine.samples;
+  SampleFiles& files = *static_cast<SampleFiles*>(arg);
+  SampleLibrary& lib = files.library;
   lib.newActualSample = primaryForSection(nextSection(lib.primaryLoaderMeasure));
-  loadMainSample(engine, lib.newActualSample);
+  loadMainSample(files, lib.newActualSample);
   lib.priSampleLoaded.store(true, std::memory_order_release);
   return 0;
 }
 
 int loadSecSample(void* arg) {
-  Engine& engine = *static_cast<Engine*>(arg);
-  SampleLibrary& lib = engine.samples;
+  SampleFiles& files = *static_cast<SampleFiles*>(arg);
+  SampleLibrary& lib = files.library;
   lib.newActualSecSample =
-      secondaryForSection(nextSection(lib.secondaryLoaderMeasure), engine.edition.secondaryColumns);
-  loadSecondarySample(engine, lib.newActualSecSample);
+      secondaryForSection(nextSection(lib.secondaryLoaderMeasure), files.secondaryColumns);
+  loadSecondarySample(files, lib.newActualSecSample);
   lib.secSampleLoaded.store(true, std::memory_order_release);
   return 0;
-}
-
-void startPrimaryLoader(Engine& engine, uint32_t measure) {
-  SampleLibrary& lib = engine.samples;
-  waitForFlag(engine, lib.priSampleLoaded);
-  lib.priSampleLoaded.store(false, std::memory_order_relaxed);
-  lib.primaryLoaderMeasure = measure;
-  engine.host.startThread(loadPriSample, &engine);
-}
-
-void startSecondaryLoader(Engine& engine, uint32_t measure) {
-  SampleLibrary& lib = engine.samples;
-  waitForFlag(engine, lib.secSampleLoaded);
-  lib.secSampleLoaded.store(false, std::memory_order_relaxed);
-  lib.secondaryLoaderMeasure = measure;
-  engine.host.startThread(loadSecSample, &engine);
 }
 
 }  // namespace quorvane

@@ -1,4 +1,4 @@
-#include "shell/arrangement_tables.h"
+#include "score/arrangement_tables.h"
 
 namespace quorvane {
 

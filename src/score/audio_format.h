@@ -18,6 +18,9 @@ inline constexpr int kStepsPerMeasure = 32;
 inline constexpr uint32_t kDrumCellBytes = 88200;  // half a second of the drum kit
 inline constexpr uint32_t kMeasuresPerSection = 32;
 inline constexpr uint32_t kMeasuresPerGroup = 8;
+// The material every sample holds at least: the first edition folds offsets
+// into the first half of it, which must hold three measures.
+inline constexpr uint32_t kFoldedMaterialBytes = 6 * kMeasureBytes;
 inline constexpr int kSilentVolume = 0;
 inline constexpr int kFullVolume = 128;  // SDL_MixAudio's unity level
 

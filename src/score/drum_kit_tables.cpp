@@ -1,4 +1,4 @@
-#include "synth/drum_kit_tables.h"
+#include "score/drum_kit_tables.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "audio/sample_tables.h"
+#include "score/sample_tables.h"
 
 namespace quorvane {
 

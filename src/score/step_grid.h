@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "audio/audio_format.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
+
+// Hits of random length last kShortestRandomHit bytes and a draw more.
+inline constexpr uint32_t kShortestRandomHit = 5000;
 
 // Byte where step s starts in a measure: odd steps swing a third of a step late.
 constexpr uint32_t stepStart(int s) {

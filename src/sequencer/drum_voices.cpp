@@ -1,13 +1,13 @@
-#include "synth/drum_voices.h"
+#include "sequencer/drum_voices.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "audio/audio_format.h"
 #include "audio/mix_audio.h"
-#include "shell/engine.h"
-#include "synth/drum_kit_tables.h"
-#include "synth/step_sequencer.h"
+#include "score/audio_format.h"
+#include "score/drum_kit_tables.h"
+#include "sequencer/sequencer_context.h"
+#include "sequencer/step_sequencer.h"
 
 namespace quorvane {
 namespace {
@@ -36,8 +36,8 @@ constexpr int kAccentScrapOdds = 10;
 constexpr int kLabelColumn = 3;
 constexpr int kLabelWidth = 6;
 
-void label(Engine& engine, int slot, const char (&text)[kLabelWidth + 1]) {
-  std::memcpy(engine.slots.patternDisplay[slot] + kLabelColumn, text, kLabelWidth);
+void label(const SequencerContext& context, int slot, const char (&text)[kLabelWidth + 1]) {
+  std::memcpy(context.slots.patternDisplay[slot] + kLabelColumn, text, kLabelWidth);
 }
 
 uint32_t cellOffset(int cell) {
@@ -48,26 +48,25 @@ uint32_t scrapOffset(int r) {
 }
 
 // A drum layer: kit material, no advance, no fill, entering from level 0.
-uint8_t* renderDrumLayer(Engine& engine, int slot, uint32_t mask, uint32_t offset, uint32_t stepLen,
-                         bool echo, int volume, bool randomLen) {
-  const SampleLibrary& kit = engine.samples;
-  return renderSequence(engine, kit.drumSample, kit.drumSampleLen, mask, offset, stepLen, 0, echo,
-                        slot, volume, randomLen, kNoRepeat);
+uint8_t* renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
+                         uint32_t stepLen, bool echo, int volume, bool randomLen) {
+  return renderSequence(context, context.drumSample, context.drumSampleLen, mask, offset, stepLen,
+                        0, echo, slot, volume, randomLen, kNoRepeat);
 }
 
-void buildDrumLayer(Engine& engine, int slot, uint32_t mask, uint32_t offset, uint32_t stepLen,
-                    bool echo, int volume, bool randomLen) {
-  installMeasure(engine, slot,
-                 renderDrumLayer(engine, slot, mask, offset, stepLen, echo, volume, randomLen), 0);
+void buildDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
+                    uint32_t stepLen, bool echo, int volume, bool randomLen) {
+  installMeasure(context, slot,
+                 renderDrumLayer(context, slot, mask, offset, stepLen, echo, volume, randomLen), 0);
 }
 
 // The ghost pattern on steps n and n + 16, rendered as the scratch slot's
 // pattern and mixed into the voice's own measure before that is published:
 // a mixdown on another thread never meets either half-made.
-void addGhost(Engine& engine, uint8_t* measure, uint32_t offset, int volume) {
-  const int n = engine.rng.next() % kGhostPositions;
+void addGhost(const SequencerContext& context, uint8_t* measure, uint32_t offset, int volume) {
+  const int n = context.rng.next() % kGhostPositions;
   uint8_t* ghost =
-      renderDrumLayer(engine, kScratchSlot, kGhostMask << n, offset, 0, false, volume, true);
+      renderDrumLayer(context, kScratchSlot, kGhostMask << n, offset, 0, false, volume, true);
   if (ghost != nullptr && measure != nullptr) {
     mixAudio(measure, ghost, kMeasureBytes, kGhostMixVolume);
   }
@@ -76,11 +75,11 @@ void addGhost(Engine& engine, uint8_t* measure, uint32_t offset, int volume) {
 
 // A voice with a ghost pattern: the main pattern, then the ghost, in the
 // song's draw order; the slot is published once both are in.
-void buildWithGhost(Engine& engine, int slot, uint32_t mask, uint32_t offset, int volume,
-                    int ghostVolume) {
-  uint8_t* measure = renderDrumLayer(engine, slot, mask, offset, 0, false, volume, true);
-  addGhost(engine, measure, offset, ghostVolume);
-  installMeasure(engine, slot, measure, 0);
+void buildWithGhost(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
+                    int volume, int ghostVolume) {
+  uint8_t* measure = renderDrumLayer(context, slot, mask, offset, 0, false, volume, true);
+  addGhost(context, measure, offset, ghostVolume);
+  installMeasure(context, slot, measure, 0);
 }
 
 }  // namespace
@@ -93,44 +92,45 @@ uint32_t withExtraHit(uint32_t stepMask, int r) {
   return stepMask;
 }
 
-void buildKick(Engine& engine, int slot, int kickIndex, uint32_t stepMask, bool extraHit) {
+void buildKick(const SequencerContext& context, int slot, int kickIndex, uint32_t stepMask,
+               bool extraHit) {
   if (extraHit) {
-    engine.arranger.randTemp = engine.rng.next();
-    stepMask = withExtraHit(stepMask, engine.arranger.randTemp);
+    context.randTemp = context.rng.next();
+    stepMask = withExtraHit(stepMask, context.randTemp);
   }
-  buildDrumLayer(engine, slot, stepMask, cellOffset(kickList[kickIndex]), kDrumCellBytes, false,
+  buildDrumLayer(context, slot, stepMask, cellOffset(kickList[kickIndex]), kDrumCellBytes, false,
                  kKickVolume, false);
-  label(engine, slot, "KICK  ");
+  label(context, slot, "KICK  ");
 }
 
-void buildSnare(Engine& engine, int slot) {
-  const uint32_t offset = cellOffset(snareList[engine.rng.next() % snares]);
-  buildWithGhost(engine, slot, kSnareMask, offset, kSnareVolume, kSnareGhostVolume);
-  label(engine, slot, "SNARE ");
+void buildSnare(const SequencerContext& context, int slot) {
+  const uint32_t offset = cellOffset(snareList[context.rng.next() % snares]);
+  buildWithGhost(context, slot, kSnareMask, offset, kSnareVolume, kSnareGhostVolume);
+  label(context, slot, "SNARE ");
 }
 
-void buildOffHH(Engine& engine, int slot, int /*lengthUnits*/) {
-  engine.arranger.randTemp = engine.rng.next();
-  const bool scrap = engine.arranger.randTemp % kHiHatScrapOdds == 0;
-  const int r = engine.rng.next();
+void buildOffHH(const SequencerContext& context, int slot, int /*lengthUnits*/) {
+  context.randTemp = context.rng.next();
+  const bool scrap = context.randTemp % kHiHatScrapOdds == 0;
+  const int r = context.rng.next();
   const uint32_t offset = scrap ? scrapOffset(r) : cellOffset(ohhList[r % ohhs]);
-  buildWithGhost(engine, slot, kOffBeatMask, offset, kHiHatVolume, kHiHatGhostVolume);
-  label(engine, slot, "HH    ");
+  buildWithGhost(context, slot, kOffBeatMask, offset, kHiHatVolume, kHiHatGhostVolume);
+  label(context, slot, "HH    ");
 }
 
-void buildAccent(Engine& engine, int slot, int /*lengthUnits*/) {
-  engine.arranger.randTemp = engine.rng.next();
-  const bool scrap = engine.arranger.randTemp % kAccentScrapOdds == 0;
-  const int r = engine.rng.next();
+void buildAccent(const SequencerContext& context, int slot, int /*lengthUnits*/) {
+  context.randTemp = context.rng.next();
+  const bool scrap = context.randTemp % kAccentScrapOdds == 0;
+  const int r = context.rng.next();
   const uint32_t offset = scrap ? scrapOffset(r) : cellOffset(accentList[r % accents]);
-  const uint32_t pattern = static_cast<uint32_t>(engine.rng.next());
-  engine.rng.next();  // drawn and never used; it keeps the song's draw order
-  engine.arranger.randTemp = engine.rng.next();
-  const uint32_t mask = pattern & (engine.arranger.randTemp % 2 != 0 ? kEvenSteps : kOddSteps);
-  const uint32_t section = engine.play.totalMeasure.load() / kMeasuresPerSection;
+  const uint32_t pattern = static_cast<uint32_t>(context.rng.next());
+  context.rng.next();  // drawn and never used; it keeps the song's draw order
+  context.randTemp = context.rng.next();
+  const uint32_t mask = pattern & (context.randTemp % 2 != 0 ? kEvenSteps : kOddSteps);
+  const uint32_t section = context.totalMeasure.load() / kMeasuresPerSection;
   const int volume = accentVolumeArray[section % kAccentVolumeRows] - kAccentVolumeOffset;
-  buildDrumLayer(engine, slot, mask * kBothHalves, offset, 0, true, volume, true);
-  label(engine, slot, "ACCENT");
+  buildDrumLayer(context, slot, mask * kBothHalves, offset, 0, true, volume, true);
+  label(context, slot, "ACCENT");
 }
 
 }  // namespace quorvane

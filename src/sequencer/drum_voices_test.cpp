@@ -1,14 +1,14 @@
-#include "synth/drum_voices.h"
+#include "sequencer/drum_voices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/engine_fixture.h"
-#include "synth/drum_kit_tables.h"
-#include "synth/step_grid.h"
+#include "score/audio_format.h"
+#include "score/drum_kit_tables.h"
+#include "score/step_grid.h"
+#include "testing/engine_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -56,11 +56,12 @@ TEST(DrumVoices, EachVoiceMakesAFixedNumberOfDraws) {
     int scrapOdds;  // the voice's first draw picks the scrap region one time in this many
   };
   const Voice voices[] = {
-      {"kick", [](Engine& e) { buildKick(e, 19, 0, 0x11111111, true); }, 17, 0},
-      {"kick without extra hit", [](Engine& e) { buildKick(e, 20, 3, 0x11111115, false); }, 16, 0},
-      {"snare", [](Engine& e) { buildSnare(e, 14); }, 34, 0},
-      {"hi-hat", [](Engine& e) { buildOffHH(e, 8, 1); }, 35, 9},
-      {"accent", [](Engine& e) { buildAccent(e, 10, 2); }, 21, 10},
+      {"kick", [](Engine& e) { buildKick(e.sequencerContext(), 19, 0, 0x11111111, true); }, 17, 0},
+      {"kick without extra hit",
+       [](Engine& e) { buildKick(e.sequencerContext(), 20, 3, 0x11111115, false); }, 16, 0},
+      {"snare", [](Engine& e) { buildSnare(e.sequencerContext(), 14); }, 34, 0},
+      {"hi-hat", [](Engine& e) { buildOffHH(e.sequencerContext(), 8, 1); }, 35, 9},
+      {"accent", [](Engine& e) { buildAccent(e.sequencerContext(), 10, 2); }, 21, 10},
   };
   for (const Voice& voice : voices) {
     bool scrap = false;
@@ -96,12 +97,12 @@ TEST(DrumVoices, KickPlaysItsMaskWithTheExtraHit) {
   KitFixture f;
   f.engine.rng.seed(77);
   const int r = drawNumber(f.engine.rng, 1);
-  buildKick(f.engine, 20, 4, 0x11111115, true);
+  buildKick(f.context(), 20, 4, 0x11111115, true);
   EXPECT_EQ(f.engine.arranger.randTemp, r);
   EXPECT_EQ(f.row(20), "20:KICK   " + marks(withExtraHit(0x11111115, r)));
   EXPECT_EQ(f.at(20, 0), 5000);  // volume 50
 
-  buildKick(f.engine, 19, 0, 0x11111111, false);
+  buildKick(f.context(), 19, 0, 0x11111111, false);
   EXPECT_EQ(f.row(19), "19:KICK   " + marks(0x11111111));
 }
 
@@ -118,10 +119,10 @@ TEST(DrumVoices, SnareAndHiHatAddAGhostThroughTheScratchSlot) {
     int16_t ghostLevel;  // scratch volume, then mixed in at 60
   };
   const Voice voices[] = {
-      {"snare", [](Engine& e, int slot) { buildSnare(e, slot); }, 14, 18, 0x01010101, "14:SNARE  ",
-       468},  // 12800 * 10 / 128 = 1000; 1000 * 60 / 128 = 468
-      {"hi-hat", [](Engine& e, int slot) { buildOffHH(e, slot, 2); }, 9, 19, 0x44444444,
-       "09:HH     ", 2812},  // 6000 * 60 / 128
+      {"snare", [](Engine& e, int slot) { buildSnare(e.sequencerContext(), slot); }, 14, 18,
+       0x01010101, "14:SNARE  ", 468},  // 12800 * 10 / 128 = 1000; 1000 * 60 / 128 = 468
+      {"hi-hat", [](Engine& e, int slot) { buildOffHH(e.sequencerContext(), slot, 2); }, 9, 19,
+       0x44444444, "09:HH     ", 2812},  // 6000 * 60 / 128
   };
   for (const Voice& voice : voices) {
     // A seed whose ghost steps stay clear of the main hits and their tails.
@@ -147,7 +148,7 @@ TEST(DrumVoices, AccentLevelFollowsTheSection) {
   uint32_t seed = 1;
   for (;; ++seed) {  // a seed whose accent plays at least one step
     probe.engine.rng.seed(seed);
-    buildAccent(probe.engine, 10, 2);
+    buildAccent(probe.context(), 10, 2);
     if (probe.row(10).find('*') != std::string::npos) break;
   }
   const int expected[] = {7, 9, 12, 9, 7};
@@ -155,7 +156,7 @@ TEST(DrumVoices, AccentLevelFollowsTheSection) {
     KitFixture f;
     f.engine.play.totalMeasure = section * 32 + 31;
     f.engine.rng.seed(seed);
-    buildAccent(f.engine, 12, 3);
+    buildAccent(f.context(), 12, 3);
     const uint8_t* measure = f.engine.slots.sounds[12].buffer;
     uint32_t first = 0;
     while (wordAt(measure, first) == 0) first += 2;
@@ -172,7 +173,7 @@ TEST(DrumVoices, AccentStepsFollowTheParityDraw) {
     f.engine.rng.seed(seed);
     const int pattern = drawNumber(f.engine.rng, 3);
     const int parity = drawNumber(f.engine.rng, 5);
-    buildAccent(f.engine, 22, 2);
+    buildAccent(f.context(), 22, 2);
     const uint32_t half = static_cast<uint32_t>(pattern) & (parity % 2 != 0 ? 0x5555u : 0xAAAAu);
     EXPECT_EQ(f.row(22), "22:ACCENT " + marks(half * 65537)) << seed;
     EXPECT_EQ(f.engine.arranger.randTemp, parity);

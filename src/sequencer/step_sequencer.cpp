@@ -1,4 +1,4 @@
-#include "synth/step_sequencer.h"
+#include "sequencer/step_sequencer.h"
 
 #include <algorithm>
 #include <array>
@@ -7,16 +7,15 @@
 #include <cstring>
 #include <utility>
 
-#include "audio/audio_format.h"
 #include "audio/mix_audio.h"
-#include "shell/engine.h"
-#include "synth/step_grid.h"
+#include "score/audio_format.h"
+#include "score/step_grid.h"
+#include "sequencer/sequencer_context.h"
 
 namespace quorvane {
 namespace {
 
 constexpr int kLengthTableSize = 16;
-constexpr uint32_t kShortestRandomHit = 5000;
 // Every layer must be able to read two whole measures from its offset; with
 // three measures of material the offset always settles.
 constexpr uint32_t kLeadBytes = 2 * kMeasureBytes;
@@ -104,20 +103,21 @@ uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen) {
   return sampleOffset;
 }
 
-uint8_t* renderSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen,
+uint8_t* renderSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
                         uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
                         uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
                         int repeatMode) {
   LengthTable lengths;
-  for (uint32_t& len : lengths) len = static_cast<uint32_t>(engine.rng.next()) + kShortestRandomHit;
+  for (uint32_t& len : lengths)
+    len = static_cast<uint32_t>(context.rng.next()) + kShortestRandomHit;
 
-  if (engine.trace != nullptr && slot != kScratchSlot) engine.trace->slots.push_back(slot);
-  writeRow(engine.slots.patternDisplay[slot], slot, stepMask);
+  if (context.tracedSlots != nullptr && slot != kScratchSlot) context.tracedSlots->push_back(slot);
+  writeRow(context.slots.patternDisplay[slot], slot, stepMask);
 
   // Too little material, or no memory for the measure: the slot stays empty,
   // which costs the mixdown nothing.
-  const uint32_t materialLen = sampleLen / engine.edition.materialDivisor;
-  const bool usable = sample != nullptr && sampleLen >= engine.edition.minimumMaterialBytes &&
+  const uint32_t materialLen = sampleLen / context.materialDivisor;
+  const bool usable = sample != nullptr && sampleLen >= context.minimumMaterialBytes &&
                       materialLen >= kSettlingMaterialBytes;
   uint8_t* measure = usable ? static_cast<uint8_t*>(std::calloc(kMeasureBytes, 1)) : nullptr;
   if (measure != nullptr) {
@@ -136,14 +136,14 @@ uint8_t* renderSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLe
   return measure;
 }
 
-void installMeasure(Engine& engine, int slot, uint8_t* measure, int mixLevel) {
+void installMeasure(const SequencerContext& context, int slot, uint8_t* measure, int mixLevel) {
   // Published whole under the audio lock, so a mixdown on the audio thread
   // never meets a half-rendered measure. The old measure is unreachable
   // afterwards and is freed outside the lock.
-  LoopSlot& target = engine.slots.sounds[slot];
+  LoopSlot& target = context.slots.sounds[slot];
   uint8_t* old = nullptr;
   {
-    AudioLock lock(engine.host);
+    AudioLock lock(context.lock);
     old = std::exchange(target.buffer, measure);
     target.position = 0;
     target.mixLevel = mixLevel;
@@ -152,19 +152,19 @@ void installMeasure(Engine& engine, int slot, uint8_t* measure, int mixLevel) {
   std::free(old);
 }
 
-void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, uint32_t stepMask,
-                   uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance, bool echo,
-                   int slot, int volume, bool randomLen, int repeatMode, int mixLevel) {
-  uint8_t* measure = renderSequence(engine, sample, sampleLen, stepMask, sampleOffset, stepLen,
+void BuildSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
+                   uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance,
+                   bool echo, int slot, int volume, bool randomLen, int repeatMode, int mixLevel) {
+  uint8_t* measure = renderSequence(context, sample, sampleLen, stepMask, sampleOffset, stepLen,
                                     stepAdvance, echo, slot, volume, randomLen, repeatMode);
-  installMeasure(engine, slot, measure, mixLevel);
+  installMeasure(context, slot, measure, mixLevel);
 }
 
-void releaseSlot(Engine& engine, int slot) {
+void releaseSlot(const SequencerContext& context, int slot) {
   uint8_t* old = nullptr;
   {
-    AudioLock lock(engine.host);
-    old = std::exchange(engine.slots.sounds[slot].buffer, nullptr);
+    AudioLock lock(context.lock);
+    old = std::exchange(context.slots.sounds[slot].buffer, nullptr);
   }
   std::free(old);
 }

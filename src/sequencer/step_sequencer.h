@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-namespace quorvane {
+#include "sequencer/sequencer_context.h"
 
-class Engine;
+namespace quorvane {
 
 // Fills applied to a freshly rendered measure.
 enum RepeatMode : int {
@@ -18,9 +18,9 @@ enum RepeatMode : int {
 // shorter than the edition's minimum leaves the slot empty (no buffer), and so
 // does a measure buffer that cannot be allocated; the pattern row is written
 // in every case. The finished measure is published under the audio lock.
-void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, uint32_t stepMask,
-                   uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance, bool echo,
-                   int slot, int volume, bool randomLen, int repeatMode, int mixLevel);
+void BuildSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
+                   uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance,
+                   bool echo, int slot, int volume, bool randomLen, int repeatMode, int mixLevel);
 
 // BuildSequence in two halves, for a caller that finishes the measure itself
 // before it is heard. renderSequence makes the draws, writes the pattern row
@@ -28,11 +28,11 @@ void BuildSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen, ui
 // empty); nothing is published. installMeasure publishes such a buffer (or
 // null) as the slot's measure under the audio lock, with its mixLevel, and
 // frees the one it replaces.
-uint8_t* renderSequence(Engine& engine, const uint8_t* sample, uint32_t sampleLen,
+uint8_t* renderSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
                         uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
                         uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
                         int repeatMode);
-void installMeasure(Engine& engine, int slot, uint8_t* measure, int mixLevel);
+void installMeasure(const SequencerContext& context, int slot, uint8_t* measure, int mixLevel);
 
 // Moves an offset back until two measures of material follow it inside the
 // first `materialLen` bytes. Settles for every offset once materialLen is at
@@ -40,6 +40,6 @@ void installMeasure(Engine& engine, int slot, uint8_t* measure, int mixLevel);
 uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen);
 
 // Frees a slot's measure under the audio lock; the slot is empty afterwards.
-void releaseSlot(Engine& engine, int slot);
+void releaseSlot(const SequencerContext& context, int slot);
 
 }  // namespace quorvane

@@ -1,4 +1,4 @@
-#include "synth/step_sequencer.h"
+#include "sequencer/step_sequencer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/engine_fixture.h"
-#include "synth/step_grid.h"
+#include "score/audio_format.h"
+#include "score/step_grid.h"
+#include "testing/engine_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -30,9 +30,9 @@ struct Sequence {
 };
 
 void build(Engine& engine, const std::vector<uint8_t>& material, const Sequence& q) {
-  BuildSequence(engine, material.data(), static_cast<uint32_t>(material.size()), q.mask, q.offset,
-                q.stepLen, q.advance, q.echo, q.slot, q.volume, q.randomLen, q.repeatMode,
-                q.mixLevel);
+  BuildSequence(engine.sequencerContext(), material.data(), static_cast<uint32_t>(material.size()),
+                q.mask, q.offset, q.stepLen, q.advance, q.echo, q.slot, q.volume, q.randomLen,
+                q.repeatMode, q.mixLevel);
 }
 
 std::vector<uint8_t> measureOf(const Engine& engine, int slot) {
@@ -275,14 +275,14 @@ TEST(StepSequencer, RebuildsReplaceTheMeasureAndShortMaterialEmptiesTheSlot) {
 
   build(f.engine, constantMaterial(3 * kMeasureBytes - 4, 1000), {.mask = 0xFFFFFFFF});
   EXPECT_EQ(slot.buffer, nullptr);
-  BuildSequence(f.engine, nullptr, 0, 1, 0, 4, 0, false, 4, 128, false, 0, 0);
+  BuildSequence(f.context(), nullptr, 0, 1, 0, 4, 0, false, 4, 128, false, 0, 0);
   EXPECT_EQ(f.engine.slots.sounds[4].buffer, nullptr);
   EXPECT_EQ(std::string(f.engine.slots.patternDisplay[4]).substr(0, 11), "04:SAMPLE *");
   build(f.engine, good, {.slot = kScratchSlot});
   EXPECT_EQ(trace.slots, (std::vector<int>{3, 3, 3, 4}));
   EXPECT_EQ(f.host.lockDepth, 0);
 
-  releaseSlot(f.engine, kScratchSlot);
+  releaseSlot(f.context(), kScratchSlot);
   EXPECT_EQ(f.engine.slots.sounds[kScratchSlot].buffer, nullptr);
 }
 

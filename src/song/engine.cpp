@@ -1,18 +1,28 @@
-#include "shell/engine.h"
+#include "song/engine.h"
 
 namespace quorvane {
 
-Engine::Engine(Host& host, const Edition& edition, PositionStore& positions,
+Engine::Engine(Host& host, const SongRules& rules, PositionStore& positions,
                std::string dataDirectory)
     : host(host),
-      edition(edition),
+      rules(rules),
       positions(positions),
       dataDirectory(std::move(dataDirectory)),
-      play(edition.playBufferBytes) {}
+      play(rules.playBufferBytes),
+      sampleFiles{samples, this->dataDirectory, host, rules.secondaryColumns},
+      pause(host) {}
 
-std::string Engine::dataPath(const char* name) const {
-  if (dataDirectory.empty()) return name;
-  return dataDirectory + "/" + name;
+SequencerContext Engine::sequencerContext() {
+  return {.rng = rng,
+          .slots = slots,
+          .lock = host,
+          .materialDivisor = rules.materialDivisor,
+          .minimumMaterialBytes = rules.minimumMaterialBytes,
+          .tracedSlots = trace != nullptr ? &trace->slots : nullptr,
+          .drumSample = samples.drumSample,
+          .drumSampleLen = samples.drumSampleLen,
+          .randTemp = arranger.randTemp,
+          .totalMeasure = play.totalMeasure};
 }
 
 }  // namespace quorvane

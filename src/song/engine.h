@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/loop_slot.h"
 #include "audio/play_state.h"
-#include "audio/sample_library.h"
-#include "editions/edition.h"
 #include "pidigits/digit_handoff.h"
-#include "shell/host.h"
-#include "shell/position_store.h"
-#include "synth/loop_slot.h"
-#include "synth/song_random.h"
+#include "samples/sample_files.h"
+#include "samples/sample_library.h"
+#include "score/song_random.h"
+#include "sequencer/sequencer_context.h"
+#include "song/host.h"
+#include "song/pause_state.h"
+#include "song/position_store.h"
+#include "song/song_rules.h"
 
 namespace quorvane {
 
@@ -63,25 +66,30 @@ struct MeasureTrace {
 // hold one; the offline renderer and the tests make as many as they like.
 class Engine {
  public:
-  Engine(Host& host, const Edition& edition, PositionStore& positions, std::string dataDirectory);
+  Engine(Host& host, const SongRules& rules, PositionStore& positions, std::string dataDirectory);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   // Path of a data file: the bare name in the working directory, or inside
   // the data directory given to the tool.
-  std::string dataPath(const char* name) const;
+  std::string dataPath(const char* name) const { return sampleFiles.dataPath(name); }
+
+  // What the step sequencer and the drum voices read, as it stands now.
+  SequencerContext sequencerContext();
 
   Host& host;
-  const Edition& edition;
+  const SongRules& rules;
   PositionStore& positions;
   std::string dataDirectory;  // empty: the working directory
 
   PlayState play;
   LoopSlots slots;
   SampleLibrary samples;
+  SampleFiles sampleFiles;
   DigitHandoff digits;
   SongRandom rng;
   ArrangerState arranger;
+  PauseState pause;
   MeasureTrace* trace = nullptr;  // set while a trace is being taken
 };
 

@@ -1,19 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "samples/sample_files.h"
+#include "sequencer/audio_lock.h"
+
 namespace quorvane {
 
 // Everything the song engine needs from the outside world. The SDL programs
 // implement it with the real device, window and threads; the offline renderer
 // and the tests implement it with synchronous stand-ins, so that the engine
-// itself never touches a window or a device.
-class Host {
+// itself never touches a window or a device. Besides the audio lock and the
+// error box of the layers below:
+class Host : public AudioLocking, public ErrorReporting {
  public:
   using ThreadEntry = int (*)(void*);
 
-  virtual ~Host() = default;
-  virtual void lockAudio() = 0;
-  virtual void unlockAudio() = 0;
   virtual void pauseAudio(bool pause) = 0;
   // Starts entry(arg) on a thread of its own (or runs it at once, offline).
   virtual void startThread(ThreadEntry entry, void* arg) = 0;
@@ -23,21 +24,6 @@ class Host {
   // The same at another point size.
   virtual void drawText2(const char* text, int grey, int x, int line, int size) = 0;
   virtual void flip() = 0;
-  // Modal box titled with the message, with the text "Error" and one OK
-  // button; returns once it has been dismissed.
-  virtual void showError(const char* message) = 0;
-};
-
-// Holds the audio lock for one scope.
-class AudioLock {
- public:
-  explicit AudioLock(Host& host) : host_(host) { host_.lockAudio(); }
-  ~AudioLock() { host_.unlockAudio(); }
-  AudioLock(const AudioLock&) = delete;
-  AudioLock& operator=(const AudioLock&) = delete;
-
- private:
-  Host& host_;
 };
 
 }  // namespace quorvane

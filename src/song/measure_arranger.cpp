@@ -1,17 +1,13 @@
-#include "shell/measure_arranger.h"
+#include "song/measure_arranger.h"
 
-#include <cstdio>
-
-#include "audio/audio_format.h"
-#include "audio/mixdown.h"
-#include "audio/sample_loading.h"
-#include "audio/sample_tables.h"
-#include "shell/arrangement_tables.h"
-#include "shell/engine.h"
-#include "shell/song_notices.h"
-#include "synth/drum_kit_tables.h"
-#include "synth/drum_voices.h"
-#include "synth/step_sequencer.h"
+#include "score/arrangement_tables.h"
+#include "score/audio_format.h"
+#include "score/drum_kit_tables.h"
+#include "score/sample_tables.h"
+#include "sequencer/drum_voices.h"
+#include "sequencer/step_sequencer.h"
+#include "song/engine.h"
+#include "song/flag_wait.h"
 
 namespace quorvane {
 
@@ -21,8 +17,6 @@ constexpr uint32_t kSpreadOverMeasure = 65537;  // a 16-step pattern, played in 
 constexpr uint32_t kEvenStepsOnly = 0x55555555;
 constexpr int kPrimarySlotCount = 8;
 constexpr uint32_t kMidSection = 16;
-constexpr uint32_t kSecondaryLoaderOffset = 24;
-constexpr uint32_t kPrimaryLoaderOffset = 30;
 constexpr uint32_t kSecondaryBOffset = 10000000;  // the sequencer folds it into the sample
 constexpr uint32_t kPrimaryOffsetScale = 32692;
 constexpr uint32_t kSecondaryOffsetScale = 100;
@@ -76,7 +70,7 @@ uint32_t doubled(uint32_t pattern, int row) {
 }
 
 uint32_t secondaryPattern(const Engine& engine, uint32_t pattern, int row) {
-  if (engine.edition.work.secondaryDoubled) pattern = doubled(pattern, row);
+  if (engine.rules.work.secondaryDoubled) pattern = doubled(pattern, row);
   return pattern & secMaskArray[row] & kEvenStepsOnly;
 }
 
@@ -84,23 +78,16 @@ uint32_t draw(Engine& engine) {
   return static_cast<uint32_t>(engine.rng.next());
 }
 
-// A loader still replacing the material a layer is about to read (possible
-// only after a seek or a late measure skipped the section start) is waited
-// for; reading it meanwhile would read a buffer being freed.
-void awaitLoader(Engine& engine, const std::atomic<bool>& loaded) {
-  while (!loaded.load(std::memory_order_acquire)) engine.host.delay(1);
-}
-
-void midSectionDrums(Engine& engine) {
-  buildAccent(engine, kAccentA, 2);
-  buildAccent(engine, kAccentOrRide, 1);
-  buildKick(engine, kKickBase, 0, kKickBaseMask, true);
+void midSectionDrums(Engine& engine, const SequencerContext& sq) {
+  buildAccent(sq, kAccentA, 2);
+  buildAccent(sq, kAccentOrRide, 1);
+  buildKick(sq, kKickBase, 0, kKickBaseMask, true);
   engine.arranger.randTemp = engine.rng.next();
-  buildKick(engine, kKickAccent, engine.arranger.randTemp % kicks, kKickAccentMask, true);
+  buildKick(sq, kKickAccent, engine.arranger.randTemp % kicks, kKickAccentMask, true);
 }
 
-void releasePrimaryLayers(Engine& engine) {
-  for (int slot = 0; slot < kPrimarySlotCount; ++slot) releaseSlot(engine, slot);
+void releasePrimaryLayers(const SequencerContext& sq) {
+  for (int slot = 0; slot < kPrimarySlotCount; ++slot) releaseSlot(sq, slot);
 }
 
 void drawSectionDraws(Engine& engine) {
@@ -112,8 +99,11 @@ void drawSectionDraws(Engine& engine) {
   }
 }
 
-void secondaryLayers(Engine& engine, const MeasurePlace& place) {
-  awaitLoader(engine, engine.samples.secSampleLoaded);
+void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
+  // A loader still replacing the material a layer is about to read (possible
+  // only after a seek or a late measure skipped the section start) is waited
+  // for; reading it meanwhile would read a buffer being freed.
+  waitForFlag(engine.host, engine.samples.secSampleLoaded);
   const SectionDraws& d = engine.arranger.sectionDraws;
   const SampleLibrary& samples = engine.samples;
   const int i = static_cast<int>((place.m % 16) / 8);
@@ -121,73 +111,73 @@ void secondaryLayers(Engine& engine, const MeasurePlace& place) {
   const int volume = secVolumeArray[engine.arranger.actualSecSample];
   const uint32_t offset =
       static_cast<uint32_t>(d.offsetHighDraw[i] * kSecondaryOffsetScale + d.offsetLowDraw[i]) * 2;
-  const uint32_t stepLen = engine.edition.work.secondaryStepLen(d.lengthDraw[i]);
+  const uint32_t stepLen = engine.rules.work.secondaryStepLen(d.lengthDraw[i]);
   const uint32_t advance = static_cast<uint32_t>(d.advanceDraw[i]) & 15;
   const int repeatMode = repeatModeFor(engine, place);
   const int mixLevel = (volume / 3) * 2;
   const uint32_t maskA = secondaryPattern(engine, static_cast<uint32_t>(d.maskDraw[i]), row);
-  BuildSequence(engine, samples.secondarySample, samples.secondarySampleLen,
-                maskA * kSpreadOverMeasure, offset, stepLen, advance, true, kSecondaryA,
-                volume - kSecondaryVolumeCut, false, repeatMode, mixLevel);
+  BuildSequence(sq, samples.secondarySample, samples.secondarySampleLen, maskA * kSpreadOverMeasure,
+                offset, stepLen, advance, true, kSecondaryA, volume - kSecondaryVolumeCut, false,
+                repeatMode, mixLevel);
 
   const uint32_t patternB = draw(engine);
   draw(engine);  // drawn and never used
   const uint32_t maskB = secondaryPattern(engine, patternB, row);
-  BuildSequence(engine, samples.secondarySample, samples.secondarySampleLen,
-                maskB * kSpreadOverMeasure, offset + kSecondaryBOffset, stepLen, advance, true,
-                kSecondaryB, volume - kSecondaryVolumeCut, false, repeatMode, mixLevel);
+  BuildSequence(sq, samples.secondarySample, samples.secondarySampleLen, maskB * kSpreadOverMeasure,
+                offset + kSecondaryBOffset, stepLen, advance, true, kSecondaryB,
+                volume - kSecondaryVolumeCut, false, repeatMode, mixLevel);
 }
 
-void rideLayer(Engine& engine, int slot, uint32_t stepLen) {
+void rideLayer(Engine& engine, const SequencerContext& sq, int slot, uint32_t stepLen) {
   const uint32_t pattern = draw(engine);
   const uint32_t cell = static_cast<uint32_t>(rideList[draw(engine) % rides]);
-  BuildSequence(engine, engine.samples.drumSample, engine.samples.drumSampleLen,
+  BuildSequence(sq, engine.samples.drumSample, engine.samples.drumSampleLen,
                 pattern * kSpreadOverMeasure, cell * kDrumCellBytes, stepLen, 0, true, slot,
                 kRideVolume, true, kNoRepeat, kSilentVolume);
 }
 
-void groupLayers(Engine& engine, const MeasurePlace& place) {
+void groupLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
   switch (place.group) {
     case 0:
-      secondaryLayers(engine, place);
-      buildAccent(engine, kAccentA, 2);
-      buildAccent(engine, kAccentOrRide, 1);
-      buildAccent(engine, kAccentE, 1);
-      rideLayer(engine, kRideA, 2 * kStepBytes);
+      secondaryLayers(engine, sq, place);
+      buildAccent(sq, kAccentA, 2);
+      buildAccent(sq, kAccentOrRide, 1);
+      buildAccent(sq, kAccentE, 1);
+      rideLayer(engine, sq, kRideA, 2 * kStepBytes);
       break;
     case 1:
-      buildAccent(engine, kAccentF, 2);
-      buildSnare(engine, kSnareA);
-      buildSnare(engine, kSnareC);
-      buildOffHH(engine, kHiHatA, 2);
+      buildAccent(sq, kAccentF, 2);
+      buildSnare(sq, kSnareA);
+      buildSnare(sq, kSnareC);
+      buildOffHH(sq, kHiHatA, 2);
       break;
     case 2:
       draw(engine);  // drawn and never used
-      buildAccent(engine, kAccentB, 2);
+      buildAccent(sq, kAccentB, 2);
       break;
     case 4:
-      buildAccent(engine, kAccentC, 3);
-      buildAccent(engine, kAccentG, 2);
-      rideLayer(engine, kAccentOrRide, kStepBytes);
+      buildAccent(sq, kAccentC, 3);
+      buildAccent(sq, kAccentG, 2);
+      rideLayer(engine, sq, kAccentOrRide, kStepBytes);
       break;
     case 5: {
-      buildSnare(engine, kSnareB);
-      buildOffHH(engine, kHiHatB, 1);
+      buildSnare(sq, kSnareB);
+      buildOffHH(sq, kHiHatB, 1);
       const int kick = static_cast<int>(draw(engine) % kicks);
-      buildKick(engine, kKickAccent, kick, kKickAccentMask, true);
+      buildKick(sq, kKickAccent, kick, kKickAccentMask, true);
       break;
     }
     case 6:
       draw(engine);  // drawn and never used
-      buildAccent(engine, kAccentD, 3);
+      buildAccent(sq, kAccentD, 3);
       break;
     default:  // 3 and 7 rest
       break;
   }
 }
 
-void primaryLayer(Engine& engine, const MeasurePlace& place) {
-  awaitLoader(engine, engine.samples.priSampleLoaded);
+void primaryLayer(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
+  waitForFlag(engine.host, engine.samples.priSampleLoaded);
   const int row = place.maskRow();
   const int sample = engine.arranger.actualSample;
   uint32_t pattern = draw(engine);
@@ -201,96 +191,32 @@ void primaryLayer(Engine& engine, const MeasurePlace& place) {
   int volume = sampleVolArray[sample] - kPrimaryVolumeCut;
   if (place.m % 2 != 0) volume /= kOddMeasureDivisor;
   const SampleLibrary& samples = engine.samples;
-  BuildSequence(engine, samples.mainSample, samples.mainSampleLen, pattern * kSpreadOverMeasure,
-                offset, length, advance, true, static_cast<int>(place.group), volume, false,
+  BuildSequence(sq, samples.mainSample, samples.mainSampleLen, pattern * kSpreadOverMeasure, offset,
+                length, advance, true, static_cast<int>(place.group), volume, false,
                 repeatModeFor(engine, place), kSilentVolume);
-}
-
-// The mixdown fields keep the last mixdown made until the work makes its own.
-void beginTrace(MeasureTrace& trace, uint32_t m) {
-  const MeasureTrace last = trace;
-  trace = MeasureTrace{};
-  trace.measure = m;
-  trace.variation = last.variation;
-  trace.wraps = last.wraps;
-  trace.clips = last.clips;
-}
-
-void endTrace(MeasureTrace& trace, const Engine& engine, uint64_t drawsAtStart) {
-  trace.draws = engine.rng.draws() - drawsAtStart;
-  trace.intRand1 = engine.arranger.intRand1;
-  trace.intRand2 = engine.arranger.intRand2;
-  trace.primary = engine.arranger.actualSample;
-  trace.secondary = engine.arranger.actualSecSample;
 }
 
 }  // namespace
 
-void takeOverLoadedSection(Engine& engine, uint32_t m) {
-  SampleLibrary& samples = engine.samples;
-  auto bothLoaded = [&samples] {
-    return samples.priSampleLoaded.load(std::memory_order_acquire) &&
-           samples.secSampleLoaded.load(std::memory_order_acquire);
-  };
-  if (!bothLoaded()) {
-    engine.host.pauseAudio(true);
-    while (!bothLoaded()) engine.host.delay(1);
-    engine.host.pauseAudio(false);
-  }
-  engine.arranger.actualSample = samples.newActualSample;
-  engine.arranger.actualSecSample = samples.newActualSecSample;
-  engine.arranger.sectionPhase = static_cast<int>((m / kMeasuresPerSection) % kSectionPhases);
+void drawMixValues(Engine& engine) {
+  const int intRand1 = engine.rng.next();
+  const int intRand2 = engine.rng.next();
+  // The first edition's callback mixes at every measure end and reads them.
+  AudioLock lock(engine.host);
+  engine.arranger.intRand1 = intRand1;
+  engine.arranger.intRand2 = intRand2;
 }
 
-void mixAndStartLoaders(Engine& engine, uint32_t m) {
-  remixLoops(engine);
-  const uint32_t offset = m % kMeasuresPerSection;
-  if (offset == kSecondaryLoaderOffset) startSecondaryLoader(engine, m);
-  if (offset == kPrimaryLoaderOffset) startPrimaryLoader(engine, m);
-}
-
-void drawStatusLine(Engine& engine, uint32_t) {
-  char line[320];
-  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.arranger.piPos),
-                engine.arranger.shownDigits);
-  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine);
-  engine.host.flip();
-}
-
-void arrangeMeasure(Engine& engine) {
-  PlayState& play = engine.play;
-  const MeasurePlace place = placeOf(play.totalMeasure.load(std::memory_order_acquire));
-  const uint64_t drawsAtStart = engine.rng.draws();
-  if (engine.trace) beginTrace(*engine.trace, place.m);
-
-  const MeasureWork& work = engine.edition.work;
-
-  // Where the mixdown's two values are drawn per measure, they come before any re-seed.
-  if (work.mixValuesEveryMeasure) {
-    engine.arranger.intRand1 = engine.rng.next();
-    engine.arranger.intRand2 = engine.rng.next();
-  }
-  engine.arranger.positionSaveFailed = !engine.positions.save(place.m);
-  if (place.offset == 0) work.beginSection(engine, place.m);
-  if (place.group == 0) work.reseed(engine, place.m);
-  // Starts the device after start-up and ends every pause once no replay is due.
-  if (play.preLoadCount.load(std::memory_order_relaxed) == 0) engine.host.pauseAudio(false);
-
-  if (place.offset == kMidSection) midSectionDrums(engine);
+void composeMeasure(Engine& engine, uint32_t m) {
+  const MeasurePlace place = placeOf(m);
+  const SequencerContext sq = engine.sequencerContext();
+  if (place.offset == kMidSection) midSectionDrums(engine, sq);
   if (place.offset == 0) {
-    releasePrimaryLayers(engine);
+    releasePrimaryLayers(sq);
     drawSectionDraws(engine);
   }
-  groupLayers(engine, place);
-  if (place.offset <= work.lastPrimaryOffset) primaryLayer(engine, place);
-  if (work.afterLayers != nullptr) work.afterLayers(engine, place.m);
-  work.showStatus(engine, place.m);
-
-  if (engine.trace) endTrace(*engine.trace, engine, drawsAtStart);
-  // The measure is prepared (with its mixdown, where the work makes it): let
-  // the callback see it.
-  play.oldMeasure.store(play.totalMeasure.load(std::memory_order_acquire),
-                        std::memory_order_release);
+  groupLayers(engine, sq, place);
+  if (place.offset <= engine.rules.work.lastPrimaryOffset) primaryLayer(engine, sq, place);
 }
 
 }  // namespace quorvane

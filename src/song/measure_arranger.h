@@ -5,19 +5,18 @@ namespace quorvane {
 
 class Engine;
 
-// The per-measure work: composes the measure that totalMeasure names (read
-// once at entry) and ends by publishing oldMeasure. Where the editions differ
-// it follows engine.edition.work. Every draw of the song happens here, in a
-// fixed order; the draw counts per offset are part of the song.
-void arrangeMeasure(Engine& engine);
+// The composer. Every draw of the song happens here, in a fixed order; the
+// draw counts per offset are part of the song. The song driver calls these
+// at their places in a measure's work.
 
-// The current edition's own steps of that work, for its Edition.
-// Section start: waits for both loaders, then takes over their material.
-void takeOverLoadedSection(Engine& engine, uint32_t m);
-// Mixes the slots into the half of the play buffer that plays next, then
-// starts the loader due at this offset.
-void mixAndStartLoaders(Engine& engine, uint32_t m);
-// The status line: the pi position last asked for and the digits in use.
-void drawStatusLine(Engine& engine, uint32_t m);
+// Draws intRand1 and intRand2, the mixdown's two values, and stores them
+// under the audio lock.
+void drawMixValues(Engine& engine);
+
+// Builds the layers of measure m: the mid-section drums, at a section start
+// the release of the primary layers and the section draws, the layers of
+// its place in the group of eight and the primary layer. Where the editions
+// differ it follows engine.rules.work.
+void composeMeasure(Engine& engine, uint32_t m);
 
 }  // namespace quorvane

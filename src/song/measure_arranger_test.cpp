@@ -1,4 +1,4 @@
-#include "shell/measure_arranger.h"
+#include "song/measure_arranger.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "audio/sample_loading.h"
-#include "shell/song_fixture.h"
-#include "shell/song_position.h"
+#include "samples/sample_loading.h"
+#include "song/song_driver.h"
+#include "song/song_position.h"
+#include "testing/song_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -70,7 +71,7 @@ std::vector<int> markedSteps(const Engine& engine, int slot) {
 void arrange(SongRig& rig, uint32_t m) {
   rig.engine.play.totalMeasure.store(m);
   rig.engine.play.oldMeasure.store(m - 1);
-  arrangeMeasure(rig.engine);
+  prepareMeasure(rig.engine);
 }
 
 TEST(MeasureArranger, SecondaryLayerTakesTheDrawOfItsHalfOfSixteen) {

@@ -1,4 +1,4 @@
-#include "shell/measure_number.h"
+#include "song/measure_number.h"
 
 #include <algorithm>
 #include <limits>
@@ -61,10 +61,6 @@ std::optional<int32_t> fitsInt32(std::optional<int64_t> value) {
     return std::nullopt;
   }
   return static_cast<int32_t>(*value);
-}
-
-std::optional<int32_t> parseMeasureNumber(std::string_view text) {
-  return fitsInt32(scanDecimal(text));
 }
 
 }  // namespace quorvane

@@ -32,8 +32,4 @@ std::optional<int64_t> scanDecimal(std::string_view text);
 // The value when it fits an int32.
 std::optional<int32_t> fitsInt32(std::optional<int64_t> value);
 
-// The stored form of a measure number: an int32, or nothing when the text
-// holds no number or one that does not fit.
-std::optional<int32_t> parseMeasureNumber(std::string_view text);
-
 }  // namespace quorvane

@@ -1,11 +1,11 @@
-#include "shell/position_store.h"
+#include "song/position_store.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 
-#include "shell/measure_number.h"
+#include "song/measure_number.h"
 
 namespace quorvane {
 

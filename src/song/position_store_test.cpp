@@ -1,4 +1,4 @@
-#include "shell/position_store.h"
+#include "song/position_store.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

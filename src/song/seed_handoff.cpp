@@ -1,9 +1,10 @@
-#include "shell/seed_handoff.h"
+#include "song/seed_handoff.h"
 
 #include <cstring>
 
-#include "shell/engine.h"
-#include "shell/song_notices.h"
+#include "song/engine.h"
+#include "song/flag_wait.h"
+#include "song/measure_arranger.h"
 
 namespace quorvane {
 
@@ -11,16 +12,6 @@ namespace {
 
 bool digitsReady(const Engine& engine) {
   return engine.digits.calcComplete.load(std::memory_order_acquire);
-}
-
-void pollUntilDigitsReady(Engine& engine) {
-  while (!digitsReady(engine)) engine.host.delay(1);
-}
-
-void blankPiWaitNotice(Engine& engine) {
-  const NoticePlace& at = engine.edition.screen.piWait;
-  engine.host.drawText(at.blank, at.grey, at.x, at.line);
-  engine.host.flip();
 }
 
 }  // namespace
@@ -40,20 +31,18 @@ void startDigitWorker(Engine& engine, int32_t position) {
 
 void awaitFirstDigits(Engine& engine) {
   if (digitsReady(engine)) return;
-  pollUntilDigitsReady(engine);
-  blankPiWaitNotice(engine);
+  waitForFlag(engine.host, engine.digits.calcComplete);
+  engine.rules.showPiWait(engine.host, false);
 }
 
 void awaitDigits(Engine& engine) {
   if (digitsReady(engine)) return;
   if (engine.play.preLoadCount.load(std::memory_order_relaxed) == 0) {
-    const NoticePlace& at = engine.edition.screen.piWait;
-    engine.host.drawText(kPiWaitNotice, at.grey, at.x, at.line);
-    engine.host.flip();
+    engine.rules.showPiWait(engine.host, true);
   }
-  engine.host.pauseAudio(true);
-  pollUntilDigitsReady(engine);
-  blankPiWaitNotice(engine);
+  engine.pause.hold();
+  waitForFlag(engine.host, engine.digits.calcComplete);
+  engine.rules.showPiWait(engine.host, false);
 }
 
 void applySeed(Engine& engine) {
@@ -70,6 +59,7 @@ void applySeed(Engine& engine) {
 void handOffSeed(Engine& engine, uint32_t m) {
   awaitDigits(engine);
   applySeed(engine);
+  if (engine.rules.work.mixValues == MixValueDraws::kAtReseed) drawMixValues(engine);
   requestDigits(engine, m);
 }
 

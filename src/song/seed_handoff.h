@@ -29,7 +29,8 @@ void awaitDigits(Engine& engine);
 void applySeed(Engine& engine);
 
 // The hand-off at every eighth measure m: waits for the worker if need be,
-// seeds the generator and asks a new worker for m.
+// seeds the generator, draws the mixdown's two values where the edition
+// draws them at the re-seed, and asks a new worker for m.
 void handOffSeed(Engine& engine, uint32_t m);
 
 }  // namespace quorvane

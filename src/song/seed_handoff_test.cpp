@@ -1,12 +1,12 @@
-#include "shell/seed_handoff.h"
+#include "song/seed_handoff.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/song_fixture.h"
-#include "shell/song_notices.h"
+#include "editions/current_notices.h"
+#include "testing/song_fixture.h"
 
 namespace quorvane {
 namespace {

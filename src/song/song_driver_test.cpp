@@ -1,4 +1,4 @@
-#include "shell/song_driver.h"
+#include "song/song_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/song_fixture.h"
-#include "synth/loop_slot.h"
+#include "audio/loop_slot.h"
+#include "testing/song_fixture.h"
 
 namespace quorvane {
 namespace {

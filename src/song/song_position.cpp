@@ -1,12 +1,10 @@
-#include "shell/song_position.h"
+#include "song/song_position.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "audio/mixdown.h"
-#include "shell/engine.h"
-#include "shell/measure_number.h"
-#include "shell/song_notices.h"
+#include "song/engine.h"
+#include "song/measure_number.h"
 
 namespace quorvane {
 
@@ -15,7 +13,6 @@ namespace {
 constexpr uint32_t kSeekReplay = 32;
 constexpr uint32_t kRestartReplay = 16;
 constexpr uint32_t kSecondSection = 32;
-constexpr int32_t kLastStepsMixedTwice = 1;
 
 // Sets the position `replay` measures before where playback is to resume,
 // worked out from the measure playing under the same lock, so a callback
@@ -42,7 +39,7 @@ void readStartPosition(Engine& engine) {
 void rewindForReplay(Engine& engine) {
   uint32_t measure = engine.play.totalMeasure.load();
   int32_t replay = 0;
-  for (int i = 0; i < engine.edition.rewindMeasures; ++i) {
+  for (int i = 0; i < engine.rules.rewindMeasures; ++i) {
     if (measure > 1) {
       --measure;
       ++replay;
@@ -50,24 +47,6 @@ void rewindForReplay(Engine& engine) {
   }
   engine.play.totalMeasure.store(measure);
   engine.play.preLoadCount.store(replay);
-}
-
-void replayStep(Engine& engine) {
-  PlayState& play = engine.play;
-  if (play.preLoadCount.load(std::memory_order_relaxed) <= 0) return;
-  int32_t left;
-  {
-    AudioLock lock(engine.host);
-    left = play.preLoadCount.load(std::memory_order_relaxed) - 1;
-    play.preLoadCount.store(left, std::memory_order_release);
-  }
-  engine.host.drawText(left > 0 ? kReplayNotice : kReplayBlank, kNoticeGrey, kReplayX, kReplayLine);
-  engine.host.flip();
-  {
-    AudioLock lock(engine.host);
-    play.totalMeasure.fetch_add(1, std::memory_order_relaxed);
-  }
-  if (left <= kLastStepsMixedTwice) remixLoops(engine);
 }
 
 void seekBack(Engine& engine) {

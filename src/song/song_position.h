@@ -13,12 +13,7 @@ void readStartPosition(Engine& engine);
 // counts the measures to replay silently in preLoadCount.
 void rewindForReplay(Engine& engine);
 
-// One measure of a silent replay, when one is pending: advances totalMeasure
-// under the audio lock and shows or blanks the replay notice. The last two
-// steps mix once more, which advances the fade-ins one extra time.
-void replayStep(Engine& engine);
-
-// The seek keys. The caller has paused the device; each sets totalMeasure and
+// The seek keys. The caller has held the device (PauseState::hold); each sets totalMeasure and
 // preLoadCount under the audio lock so the replay prepares the measures up to
 // where playback resumes. All measure arithmetic wraps at 2^32.
 void seekBack(Engine& engine);     // b: the last 32 measures again

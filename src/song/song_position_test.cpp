@@ -1,4 +1,4 @@
-#include "shell/song_position.h"
+#include "song/song_position.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/song_driver.h"
-#include "shell/song_fixture.h"
-#include "shell/song_notices.h"
+#include "editions/current_notices.h"
+#include "song/song_driver.h"
+#include "testing/song_fixture.h"
 
 namespace quorvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editions/edition.h"
-#include "shell/song_fixture.h"
+#include "testing/song_fixture.h"
 
 namespace quorvane {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/wav_fixture.h"
 #include "editions/edition.h"
-#include "shell/engine.h"
-#include "shell/offline_host.h"
-#include "shell/offline_song.h"
-#include "shell/position_store.h"
-#include "shell/song_driver.h"
+#include "offline/offline_host.h"
+#include "offline/offline_song.h"
+#include "score/audio_format.h"
+#include "song/engine.h"
+#include "song/position_store.h"
+#include "song/song_driver.h"
+#include "testing/wav_fixture.h"
 
 namespace quorvane {
 
