@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "audio/audio_format.h"
+#include "editions/current_start.h"
 #include "editions/edition.h"
-#include "shell/engine.h"
-#include "shell/measure_arranger.h"
-#include "shell/offline_host.h"
-#include "shell/offline_song.h"
-#include "shell/position_store.h"
-#include "shell/song_driver.h"
+#include "offline/offline_host.h"
+#include "offline/offline_song.h"
+#include "score/audio_format.h"
+#include "song/engine.h"
+#include "song/position_store.h"
+#include "song/song_driver.h"
 
 namespace quorvane {
 namespace {
@@ -91,7 +91,7 @@ void BM_MeasureWork(benchmark::State& state) {
       song.engine.play.totalMeasure.store(m);
       const double threadsBefore = song.host.threadSeconds;
       const Clock::time_point start = Clock::now();
-      arrangeMeasure(song.engine);
+      prepareMeasure(song.engine);
       const double seconds = secondsSince(start) - (song.host.threadSeconds - threadsBefore);
       milliseconds.push_back(seconds * 1000.0);
     }

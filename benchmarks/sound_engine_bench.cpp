@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/engine_fixture.h"
-#include "audio/mixdown.h"
 #include "audio/reverb.h"
-#include "synth/drum_voices.h"
-#include "synth/step_sequencer.h"
+#include "score/audio_format.h"
+#include "sequencer/drum_voices.h"
+#include "sequencer/step_sequencer.h"
+#include "song/engine_audio.h"
+#include "testing/engine_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -66,8 +66,9 @@ BENCHMARK(BM_Reverb)->Unit(benchmark::kMillisecond);
 void BM_BuildSequencePrimary(benchmark::State& state) {
   EngineFixture f;
   const std::vector<uint8_t> sample = noise(kSampleBytes, 8000, 3);
+  SequencerContext context = f.engine.sequencerContext();
   for (auto _ : state) {
-    BuildSequence(f.engine, sample.data(), kSampleBytes, 0x3FFF3FFF, 123456, 40000, 3, true, 0, 40,
+    BuildSequence(context, sample.data(), kSampleBytes, 0x3FFF3FFF, 123456, 40000, 3, true, 0, 40,
                   false, kNoRepeat, 0);
   }
 }
@@ -80,11 +81,12 @@ void BM_DrumVoicesBusiestGroup(benchmark::State& state) {
   const std::vector<uint8_t> kit = noise(kKitBytes, 8000, 4);
   f.engine.samples.drumSample = const_cast<uint8_t*>(kit.data());
   f.engine.samples.drumSampleLen = kKitBytes;
+  SequencerContext context = f.engine.sequencerContext();
   for (auto _ : state) {
-    buildAccent(f.engine, 22, 2);
-    buildSnare(f.engine, 14);
-    buildSnare(f.engine, 21);
-    buildOffHH(f.engine, 9, 2);
+    buildAccent(context, 22, 2);
+    buildSnare(context, 14);
+    buildSnare(context, 21);
+    buildOffHH(context, 9, 2);
   }
   f.engine.samples.drumSample = nullptr;  // not SDL's to free
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "audio/sample_tables.h"
+#include "score/sample_tables.h"
 
 namespace quorvane::data {
 namespace {
@@ -51,10 +51,10 @@ int keyOfSecondary(int number) {
 }
 
 std::string primaryFileName(int number) {
-  return "sample" + std::to_string(number) + ".wav";
+  return sampleFileName(kPrimaryFileFormat, number);
 }
 std::string secondaryFileName(int number) {
-  return "sampleb" + std::to_string(number) + ".wav";
+  return sampleFileName(kSecondaryFileFormat, number);
 }
 
 }  // namespace quorvane::data

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "score/audio_format.h"
+#include "score/data_files.h"
+
 namespace quorvane::data {
 
 // The sample numbers the program asks for: the primary samples of the song's
@@ -17,12 +20,12 @@ int keyOfSecondary(int number);
 
 std::string primaryFileName(int number);
 std::string secondaryFileName(int number);
-inline constexpr const char* kDrumKitFileName = "drum_sample.wav";
-inline constexpr const char* kPictureFileName = "graph.bmp";
+inline constexpr const char* kDrumKitFileName = kDrumKitFile;
+inline constexpr const char* kPictureFileName = kPictureFile;
 
 // Every sample must hold at least this much: the first edition keeps two
 // measures after any start it picks from the first half of the material.
-inline constexpr uint32_t kMinimumSampleBytes = 4233600;
-inline constexpr uint32_t kCellBytes = 88200;
+inline constexpr uint32_t kMinimumSampleBytes = kFoldedMaterialBytes;
+inline constexpr uint32_t kCellBytes = kDrumCellBytes;
 
 }  // namespace quorvane::data

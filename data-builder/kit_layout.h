@@ -2,7 +2,10 @@
 #include <span>
 
 #include "file_plan.h"
-#include "synth/drum_kit_tables.h"
+#include "score/audio_format.h"
+#include "score/drum_kit_tables.h"
+#include "score/song_random.h"
+#include "score/step_grid.h"
 
 namespace quorvane::data {
 
@@ -23,8 +26,8 @@ inline std::span<const int> rideCells() {
   return rideList;
 }
 
-inline constexpr unsigned kLongestHitBytes = 5000 + 32767;  // random hit lengths
-inline constexpr unsigned kLastScrapStart = kScrapStart + kScrapStride * 32767;
+inline constexpr unsigned kLongestHitBytes = kShortestRandomHit + SongRandom::kMax;
+inline constexpr unsigned kLastScrapStart = kScrapStart + kScrapStride * SongRandom::kMax;
 
 // The stretch that the accent and hi-hat voices read at free positions.
 inline constexpr int kScrapFirstCell = kScrapStart / kCellBytes;
@@ -32,7 +35,7 @@ inline constexpr int kScrapEndCell = (kLastScrapStart + kLongestHitBytes) / kCel
 
 // A start is used as it is only when two measures follow it; the first
 // edition wants them within the first half of the kit.
-inline constexpr unsigned kTwoMeasureBytes = 1411200;
+inline constexpr unsigned kTwoMeasureBytes = 2 * kMeasureBytes;
 inline constexpr int kKitCells =
     (2 * (kLastScrapStart + kTwoMeasureBytes) + kCellBytes - 1) / kCellBytes;
 

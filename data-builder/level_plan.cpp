@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sample_tables.h"
-#include "shell/arrangement_tables.h"
+#include "score/arrangement_tables.h"
+#include "score/sample_tables.h"
 
 namespace quorvane::data {
 namespace {

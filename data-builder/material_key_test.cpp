@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "audio/sample_tables.h"
 #include "file_plan.h"
+#include "score/sample_tables.h"
 #include "test_support/loaded_wav.h"
 #include "test_support/pitch_chroma.h"
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "audio/audio_format.h"
+#include "score/audio_format.h"
 
 namespace quorvane::tool {
 

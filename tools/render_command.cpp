@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "audio/audio_format.h"
 #include "audio_file_writer.h"
 #include "command.h"
 #include "progress_bar.h"
+#include "score/audio_format.h"
 #include "song_session.h"
 
 namespace quorvane::tool {

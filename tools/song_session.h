@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "shell/engine.h"
-#include "shell/offline_host.h"
-#include "shell/offline_song.h"
-#include "shell/position_store.h"
+#include "offline/offline_host.h"
+#include "offline/offline_song.h"
+#include "song/engine.h"
+#include "song/position_store.h"
 #include "song_options.h"
 
 namespace quorvane::tool {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/audio_format.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/engine_fixture.h"
+#include "score/audio_format.h"
+#include "testing/material_fixture.h"
 
 namespace quorvane {
 namespace {

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "audio/audio_format.h"
 #include "audio/break_variation.h"
 #include "audio/mix_audio.h"
 #include "audio/reverb.h"
-#include "shell/engine.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 namespace {
@@ -46,22 +45,18 @@ void mixSlots(LoopSlots& slots, uint8_t* target) {
   }
 }
 
-void remixLoops(Engine& engine) {
-  PlayState& play = engine.play;
+void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
+                MixdownReport* report) {
   const uint32_t measure = play.totalMeasure.load(std::memory_order_acquire);
   const uint32_t half = play.mainLoop.size() > kMeasureBytes ? measure % 2 : 0;
   uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
 
-  mixSlots(engine.slots, target);
-  const int variation = breakVariation(engine.arranger.intRand1, engine.arranger.intRand2, measure);
+  mixSlots(slots, target);
+  const int variation = breakVariation(intRand1, intRand2, measure);
   if (variation != kNoVariation) applyBreakVariation(target, variation);
   const uint32_t wraps = reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes);
 
-  if (engine.trace != nullptr) {
-    engine.trace->variation = variation;
-    engine.trace->wraps = wraps;
-    engine.trace->clips = countClips(target);
-  }
+  if (report != nullptr) *report = {variation, wraps, countClips(target)};
 }
 
 }  // namespace quorvane

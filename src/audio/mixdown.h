@@ -1,17 +1,26 @@
 #pragma once
 #include <cstdint>
 
+#include "audio/loop_slot.h"
+#include "audio/play_state.h"
+
 namespace quorvane {
 
-class Engine;
-struct LoopSlots;
+// What a mixdown did, for traces: its break variation (kNoVariation for
+// none), the reverb's words that wrapped around and the output samples at
+// the 16-bit limits.
+struct MixdownReport {
+  int variation;
+  uint32_t wraps;
+  uint32_t clips;
+};
 
 // Mixes every live slot into the play buffer for the next measure, with the
-// fade-in, a break variation when one is due, and the reverb. The target is
-// half totalMeasure mod 2, or the whole buffer when it holds one measure.
-// With a trace set it records the variation, the reverb's wraps and the
-// output samples at the 16-bit limits.
-void remixLoops(Engine& engine);
+// fade-in, a break variation when intRand1 and intRand2 make one due, and
+// the reverb. The target is half totalMeasure mod 2, or the whole buffer
+// when it holds one measure. With a report given it is filled in.
+void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
+                MixdownReport* report);
 
 // Clears `target` (one measure) and mixes the live slots into it in slot
 // order, a quarter second at a time; each chunk first raises the slot's

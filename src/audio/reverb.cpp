@@ -40,7 +40,11 @@ uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
   // Word 2f is the left sample of frame f and word 2f + 1 the right one.
   const uint32_t leftCount = (words + 1) / 2;
   const uint32_t rightCount = words / 2;
-  std::vector<uint16_t> planes(leftCount + 2 * rightCount);
+  // Scratch kept per thread: the first edition runs this on the audio
+  // thread, which then allocates only at its first measure end. Every word
+  // is written before it is read.
+  thread_local std::vector<uint16_t> planes;
+  planes.resize(leftCount + 2 * rightCount);
   uint16_t* left = planes.data();
   uint16_t* right = left + leftCount;
   uint16_t* rightBefore = right + rightCount;
@@ -69,7 +73,8 @@ uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
 }
 
 uint32_t reverb(uint16_t* samples, uint32_t size) {
-  std::vector<uint16_t> accumulation((size + 1) / 2, 0);
+  thread_local std::vector<uint16_t> accumulation;  // per thread, as the planes above
+  accumulation.assign((size + 1) / 2, 0);
   uint8_t* accumulated = reinterpret_cast<uint8_t*>(accumulation.data());
   uint8_t* input = reinterpret_cast<uint8_t*>(samples);
   mixAudio(accumulated, input, size, kInputLevel);

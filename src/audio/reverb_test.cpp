@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "audio/audio_format.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 namespace {

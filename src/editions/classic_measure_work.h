@@ -11,9 +11,4 @@ class Engine;
 // before anything of the measure is built.
 void loadSectionInLine(Engine& engine, uint32_t m);
 
-// The hand-off every eighth measure: waits for the worker if need be, seeds
-// the generator, draws the mixdown's two values for the next eight measures
-// and asks a new worker for m.
-void reseedWithMixValues(Engine& engine, uint32_t m);
-
 }  // namespace quorvane

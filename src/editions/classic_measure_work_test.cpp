@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/classic_fixture.h"
+#include "testing/classic_fixture.h"
 
 namespace quorvane {
 namespace {

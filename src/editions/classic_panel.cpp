@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "audio/audio_format.h"
-#include "audio/sample_tables.h"
 #include "editions/classic_notices.h"
-#include "shell/arrangement_tables.h"
-#include "shell/engine.h"
-#include "synth/drum_kit_tables.h"
+#include "score/arrangement_tables.h"
+#include "score/audio_format.h"
+#include "score/drum_kit_tables.h"
+#include "score/sample_tables.h"
+#include "song/engine.h"
 
 namespace quorvane {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "editions/classic_fixture.h"
-#include "shell/song_notices.h"
+#include "editions/current_notices.h"
+#include "testing/classic_fixture.h"
 
 namespace quorvane {
 namespace {

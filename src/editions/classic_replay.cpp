@@ -1,17 +1,16 @@
 #include "editions/classic_replay.h"
 
-#include "audio/mixdown.h"
 #include "editions/classic_notices.h"
-#include "shell/engine.h"
-#include "shell/song_notices.h"
+#include "editions/current_notices.h"
+#include "song/engine.h"
+#include "song/engine_audio.h"
 
 namespace quorvane {
 
 void classicReplayStep(Engine& engine) {
   PlayState& play = engine.play;
   if (play.preLoadCount.load(std::memory_order_relaxed) <= 0) return;
-  engine.host.drawText(kReplayNotice, kClassicGrey, kClassicNoticeX, kClassicNoticeLine);
-  engine.host.flip();
+  showNotice(engine.host, kClassicNotice, kReplayNotice);
   {
     // The callback mixes too, into the same buffer: never both at once.
     AudioLock lock(engine.host);

@@ -1,8 +1,8 @@
 #include "editions/classic_start.h"
 
-#include "shell/engine.h"
-#include "shell/seed_handoff.h"
-#include "shell/song_position.h"
+#include "song/engine.h"
+#include "song/seed_handoff.h"
+#include "song/song_position.h"
 
 namespace quorvane {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "editions/classic_fixture.h"
 #include "pidigits/digit_handoff.h"
+#include "testing/classic_fixture.h"
 
 namespace quorvane {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_format.h"
-#include "audio/engine_fixture.h"
-#include "synth/step_sequencer.h"
+#include "score/audio_format.h"
+#include "sequencer/step_sequencer.h"
+#include "testing/engine_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -51,7 +51,7 @@ TEST(Edition, MaterialAndOffsetNormalisation) {
   for (const Case& c : cases) {
     EngineFixture f(c.edition);
     const std::vector<uint8_t> material = placeMaterial(c.sampleLen);
-    BuildSequence(f.engine, material.data(), c.sampleLen, 1, c.sampleOffset, 4, 0, false, 0,
+    BuildSequence(f.context(), material.data(), c.sampleLen, 1, c.sampleOffset, 4, 0, false, 0,
                   kFullVolume, false, kNoRepeat, 0);
     const uint8_t* measure = f.engine.slots.sounds[0].buffer;
     SCOPED_TRACE(std::string(c.edition.programName) + " " + std::to_string(c.sampleLen) + " " +

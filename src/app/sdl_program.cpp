@@ -1,0 +1,155 @@
+#include "app/sdl_program.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "app/device_format.h"
+#include "app/event_loop.h"
+#include "app/screen.h"
+#include "app/sdl_host.h"
+#include "app/text.h"
+#include "score/audio_format.h"
+#include "score/data_files.h"
+#include "song/engine.h"
+#include "song/engine_audio.h"
+#include "song/position_store.h"
+#include "song/song_driver.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr const char* kCaption = "Q U O R V A N E";
+constexpr int kStatusNoSdl = 1;
+constexpr int kStatusOpenAudioFailed = 1;
+constexpr int kStatusNoWindow = 1;
+constexpr int kStatusNoFont = 1;
+constexpr int kStatusWrongAudioFormat = 1;
+constexpr int kStatusNoDrumKit = -1;
+
+// A start-up stage: nothing when it succeeded, or the exit status of a
+// start-up that cannot go on.
+using StageFailure = std::optional<int>;
+
+void audioCallback(void* userdata, Uint8* stream, int len) {
+  feedDevice(*static_cast<Engine*>(userdata), stream, len);
+}
+
+TextStyle textStyleOf(const ScreenLayout& screen) {
+  return {.fixedLinePitch = screen.fixedLinePitch,
+          .redTint = screen.redTint,
+          .inputLine = screen.inputLine};
+}
+
+// Without a display SDL falls back to drivers that draw nowhere; a window
+// nobody can see is no window.
+bool isVisibleVideoDriver() {
+  char name[64] = {};
+  if (SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
+  return std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0;
+}
+
+StageFailure checkFont(const Edition& edition) {
+  if (TTF_Font* font = TTF_OpenFont(kFontFile, kSmallTextSize)) {
+    TTF_CloseFont(font);
+    return std::nullopt;
+  }
+  std::fprintf(stderr, "%s: cannot open the font %s in the working directory: %s\n",
+               edition.programName, kFontFile, TTF_GetError());
+  return kStatusNoFont;
+}
+
+// A device that cannot be opened at all ends the process at once.
+StageFailure openSound(const Edition& edition, Engine& engine) {
+  SDL_AudioSpec wanted = {};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16LSB;
+  wanted.channels = kChannels;
+  wanted.samples = static_cast<Uint16>(edition.deviceSamples);
+  wanted.callback = audioCallback;
+  wanted.userdata = &engine;
+  SDL_AudioSpec granted = {};
+  if (SDL_OpenAudio(&wanted, &granted) < 0) {
+    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", SDL_GetError());
+    std::exit(kStatusOpenAudioFailed);
+  }
+  if (formatIsUsable(granted)) return std::nullopt;
+  std::fprintf(stderr,
+               "%s: the sound device offers %d Hz, format 0x%04x, %d channels; the music "
+               "needs 44100 Hz, signed 16-bit little-endian (0x8010), 2 channels\n",
+               edition.programName, granted.freq, granted.format, granted.channels);
+  return kStatusWrongAudioFormat;
+}
+
+StageFailure openScreen(const Edition& edition, SdlHost& host) {
+  const ScreenLayout& layout = edition.screen;
+  SDL_Surface* screen =
+      SDL_SetVideoMode(layout.width, layout.height, 16, static_cast<Uint32>(layout.videoFlags));
+  if (screen == nullptr) {
+    std::fprintf(stderr, "%s: cannot open a %dx%d %s (%s): %s\n", edition.programName, layout.width,
+                 layout.height, layout.screenKind, layout.screenNeeds, SDL_GetError());
+    return kStatusNoWindow;
+  }
+  if (!isVisibleVideoDriver()) {
+    std::fprintf(stderr, "%s: no graphical display is available; start it from a desktop session\n",
+                 edition.programName);
+    return kStatusNoWindow;
+  }
+  SDL_WM_SetCaption(kCaption, nullptr);
+  host.setScreen(screen);
+  return std::nullopt;
+}
+
+StageFailure loadMaterial(Engine& engine) {
+  if (loadStartMaterial(engine)) return std::nullopt;
+  std::printf("Couldn't load %s: %s\n", kDrumKitFile, SDL_GetError());
+  return kStatusNoDrumKit;
+}
+
+void showAboutScreen(SdlHost& host, const ScreenLayout& layout) {
+  drawAboutScreen(host.screen(), layout, host.textStyle());
+  drawPicture(host.screen(), layout);
+  SDL_Flip(host.screen());
+}
+
+// Ends SDL. After a start-up that cannot go on too: the sound device's
+// thread would otherwise keep running while the process unloads its
+// libraries, and crash it on the way out.
+int leave(int status) {
+  TTF_Quit();
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace
+
+int runProgram(const Edition& edition) {
+  // Worker threads may outlive the main loop; the state they use never dies
+  // and stays reachable until the process ends.
+  static auto* const host = new SdlHost(textStyleOf(edition.screen));
+  static auto* const positions = new FilePositionStore("");
+  static auto* const engine = new Engine(*host, edition, *positions, "");
+
+  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {
+    std::printf("Unable to init SDL: %s\n", SDL_GetError());
+    return kStatusNoSdl;
+  }
+  TTF_Init();
+  StageFailure failure = checkFont(edition);
+  if (!failure) failure = openSound(edition, *engine);
+  if (!failure) failure = openScreen(edition, *host);
+  if (!failure) failure = loadMaterial(*engine);
+  if (failure) return leave(*failure);
+
+  showAboutScreen(*host, edition.screen);
+  startSong(*engine);
+  runMainLoop(*engine, *host, edition.screen);
+  return leave(0);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,11 @@
+#include "audio/loop_slot.h"
+
+#include <cstdlib>
+
+namespace quorvane {
+
+LoopSlots::~LoopSlots() {
+  for (LoopSlot& slot : sounds) std::free(slot.buffer);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,10 @@
+#include "editions/notice.h"
+
+namespace quorvane {
+
+void showNotice(Host& host, const NoticePlace& place, const char* text) {
+  host.drawText(text != nullptr ? text : place.blank, place.grey, place.x, place.line);
+  host.flip();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,10 @@
+#include "samples/sample_files.h"
+
+namespace quorvane {
+
+std::string SampleFiles::dataPath(const char* name) const {
+  if (dataDirectory.empty()) return name;
+  return dataDirectory + "/" + name;
+}
+
+}  // namespace quorvane

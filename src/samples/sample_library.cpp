@@ -1,0 +1,13 @@
+#include "samples/sample_library.h"
+
+#include <SDL.h>
+
+namespace quorvane {
+
+SampleLibrary::~SampleLibrary() {
+  SDL_FreeWAV(mainSample);
+  SDL_FreeWAV(secondarySample);
+  SDL_FreeWAV(drumSample);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,36 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace quorvane {
+
+// The section material: one primary and one secondary sample at a time, and
+// the drum kit. Buffers come from SDL's WAV loader and are released with
+// SDL_FreeWAV by whoever replaces them.
+struct SampleLibrary {
+  uint8_t* mainSample = nullptr;
+  uint32_t mainSampleLen = 0;
+  uint8_t* secondarySample = nullptr;
+  uint32_t secondarySampleLen = 0;
+  uint8_t* drumSample = nullptr;
+  uint32_t drumSampleLen = 0;
+  char currentFile[256]{};   // primary file last requested
+  char currentFile2[256]{};  // secondary file last requested
+  // Published by a loader thread before it sets its flag (release).
+  int32_t newActualSample = 0;
+  int32_t newActualSecSample = 0;
+  std::atomic<bool> priSampleLoaded{false};
+  std::atomic<bool> secSampleLoaded{false};
+  // The measure whose work started the loader of each kind; written before
+  // the thread starts, read by it to pick the next section.
+  uint32_t primaryLoaderMeasure = 0;
+  uint32_t secondaryLoaderMeasure = 0;
+
+  SampleLibrary() = default;
+  SampleLibrary(const SampleLibrary&) = delete;
+  SampleLibrary& operator=(const SampleLibrary&) = delete;
+  ~SampleLibrary();
+};
+
+}  // namespace quorvane

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "samples/sample_files.h"
+
+namespace quorvane {
+
+// Replace the primary or secondary sample by file number n. A file that
+// cannot be loaded shows its error box (and for the primary prints SDL's
+// error on stdout) and leaves the sample empty: null, length 0.
+void loadMainSample(SampleFiles& files, int n);
+void loadSecondarySample(SampleFiles& files, int n);
+// Loads "drum_sample.wav"; false when it cannot be loaded, with SDL's error
+// text left for the caller, which reports it and ends the program.
+bool loadDrumKit(SampleFiles& files);
+
+// Loader thread entries; arg is the SampleFiles. They load the material of
+// the section after the one of the library's primaryLoaderMeasure or
+// secondaryLoaderMeasure, publish the number and the buffer, and set the flag.
+int loadPriSample(void* files);
+int loadSecSample(void* files);
+
+}  // namespace quorvane

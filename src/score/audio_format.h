@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+// The one audio format of the whole program: signed 16-bit little-endian,
+// two interleaved channels, 44100 frames per second. Nothing is converted.
+namespace quorvane {
+
+inline constexpr int kSampleRate = 44100;
+inline constexpr int kChannels = 2;
+inline constexpr uint32_t kBytesPerFrame = 4;
+inline constexpr uint32_t kBytesPerSecond = 176400;
+inline constexpr uint32_t kMeasureBytes = 705600;  // four seconds
+inline constexpr uint32_t kChunkBytes = 44100;     // a quarter second; the mixdown's unit
+inline constexpr int kChunksPerMeasure = 16;
+inline constexpr uint32_t kStepBytes = 22050;  // a sixteenth at 120 BPM
+inline constexpr uint32_t kSwingBytes = 7350;  // odd steps come a third of a step late
+inline constexpr int kStepsPerMeasure = 32;
+inline constexpr uint32_t kDrumCellBytes = 88200;  // half a second of the drum kit
+inline constexpr uint32_t kMeasuresPerSection = 32;
+inline constexpr uint32_t kMeasuresPerGroup = 8;
+// The material every sample holds at least: the first edition folds offsets
+// into the first half of it, which must hold three measures.
+inline constexpr uint32_t kFoldedMaterialBytes = 6 * kMeasureBytes;
+inline constexpr int kSilentVolume = 0;
+inline constexpr int kFullVolume = 128;  // SDL_MixAudio's unity level
+
+}  // namespace quorvane

@@ -1,0 +1,31 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "audio/loop_slot.h"
+#include "score/song_random.h"
+#include "sequencer/audio_lock.h"
+
+namespace quorvane {
+
+// Exactly what the step sequencer and the drum voices read and write.
+struct SequencerContext {
+  SongRandom& rng;     // every draw of a layer
+  LoopSlots& slots;    // where finished measures and pattern rows go
+  AudioLocking& lock;  // held while a slot's measure is swapped
+  // The edition's rules for material: offsets fold into sampleLen /
+  // materialDivisor, and shorter material than minimumMaterialBytes leaves a
+  // layer silent.
+  uint32_t materialDivisor;
+  uint32_t minimumMaterialBytes;
+  std::vector<int>* tracedSlots;  // slots rebuilt, while a trace is being taken
+  // The drum voices' own: the kit, the draw they keep, and the song position
+  // whose section sets the accent level.
+  const uint8_t* drumSample;
+  uint32_t drumSampleLen;
+  int& randTemp;
+  const std::atomic<uint32_t>& totalMeasure;
+};
+
+}  // namespace quorvane

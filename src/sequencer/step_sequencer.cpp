@@ -1,0 +1,172 @@
+#include "sequencer/step_sequencer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "audio/mix_audio.h"
+#include "score/audio_format.h"
+#include "score/step_grid.h"
+#include "sequencer/sequencer_context.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kLengthTableSize = 16;
+// Every layer must be able to read two whole measures from its offset; with
+// three measures of material the offset always settles.
+constexpr uint32_t kLeadBytes = 2 * kMeasureBytes;
+constexpr uint32_t kSettlingMaterialBytes = 3 * kMeasureBytes;
+constexpr uint32_t kAdvanceUnit = kMeasureBytes / 2;  // stepAdvance counts half measures
+constexpr uint32_t kFirstEchoDelay = 88200;           // half a second later, half as loud
+constexpr uint32_t kSecondEchoDelay = 264600;         // a second and a half, a quarter
+constexpr uint32_t kQuarterBytes = kMeasureBytes / 4;
+constexpr uint32_t kHalfBytes = kMeasureBytes / 2;
+
+using LengthTable = std::array<uint32_t, kLengthTableSize>;
+
+struct Hits {
+  const uint8_t* sample;
+  uint32_t sampleLen;
+  uint32_t stepMask;
+  uint32_t offset;  // already normalised
+  uint32_t stepLen;
+  uint32_t stepAdvance;
+  bool echo;
+  int volume;
+  bool randomLen;
+};
+
+bool stepPlays(uint32_t mask, int s) {
+  return ((mask >> s) & 1u) != 0;
+}
+
+void writeRow(char* row, int slot, uint32_t mask) {
+  int at = std::snprintf(row, kPatternRowBytes, "%.2d:SAMPLE ", slot);
+  for (int s = 0; s < kStepsPerMeasure; ++s) row[at++] = stepPlays(mask, s) ? '*' : '-';
+  row[at] = '\0';
+}
+
+void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths) {
+  for (int s = 0; s < kStepsPerMeasure; ++s) {
+    if (!stepPlays(h.stepMask, s)) continue;
+    const uint32_t start = stepStart(s);
+    uint32_t len = h.randomLen ? lengths[s % kLengthTableSize] : h.stepLen;
+    len = std::min(len, kMeasureBytes - start);
+    // Read position in 64 bits: no advance can wrap around and read outside
+    // the material.
+    const uint64_t from = uint64_t{h.offset} + uint64_t{h.stepAdvance} * uint64_t(s) * kAdvanceUnit;
+    if (from + len >= h.sampleLen) continue;
+    const uint8_t* hit = h.sample + from;
+    mixAudio(measure + start, hit, len, h.volume);
+    if (!h.echo) continue;
+    if (start + kFirstEchoDelay < kMeasureBytes) {
+      const uint32_t copy = std::min(len, kMeasureBytes - kFirstEchoDelay - start);
+      mixAudio(measure + start + kFirstEchoDelay, hit, copy, h.volume / 2);
+    }
+    if (start + kSecondEchoDelay < kMeasureBytes) {
+      const uint32_t copy = std::min(len, kMeasureBytes - kSecondEchoDelay - start);
+      mixAudio(measure + start + kSecondEchoDelay, hit, copy, h.volume / 4);
+    }
+  }
+}
+
+void applyFill(uint8_t* measure, int repeatMode) {
+  switch (repeatMode) {
+    case kFirstQuarterFourTimes:
+      for (uint32_t to = kQuarterBytes; to < kMeasureBytes; to += kQuarterBytes) {
+        std::memcpy(measure + to, measure, kQuarterBytes);
+      }
+      break;
+    case kSecondHalfTwice:
+      std::memcpy(measure, measure + kHalfBytes, kHalfBytes);
+      break;
+    case kFirstQuarterThreeTimes:
+      std::memcpy(measure + kQuarterBytes, measure, kQuarterBytes);
+      std::memcpy(measure + 2 * kQuarterBytes, measure, kQuarterBytes);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen) {
+  while (uint64_t{sampleOffset} + kLeadBytes > materialLen) {
+    sampleOffset %= materialLen;
+    if (sampleOffset > kMeasureBytes) sampleOffset -= kMeasureBytes;
+  }
+  return sampleOffset;
+}
+
+uint8_t* renderSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
+                        uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
+                        uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
+                        int repeatMode) {
+  LengthTable lengths;
+  for (uint32_t& len : lengths)
+    len = static_cast<uint32_t>(context.rng.next()) + kShortestRandomHit;
+
+  if (context.tracedSlots != nullptr && slot != kScratchSlot) context.tracedSlots->push_back(slot);
+  writeRow(context.slots.patternDisplay[slot], slot, stepMask);
+
+  // Too little material, or no memory for the measure: the slot stays empty,
+  // which costs the mixdown nothing.
+  const uint32_t materialLen = sampleLen / context.materialDivisor;
+  const bool usable = sample != nullptr && sampleLen >= context.minimumMaterialBytes &&
+                      materialLen >= kSettlingMaterialBytes;
+  uint8_t* measure = usable ? static_cast<uint8_t*>(std::calloc(kMeasureBytes, 1)) : nullptr;
+  if (measure != nullptr) {
+    const Hits hits{.sample = sample,
+                    .sampleLen = sampleLen,
+                    .stepMask = stepMask,
+                    .offset = normaliseOffset(sampleOffset, materialLen),
+                    .stepLen = stepLen,
+                    .stepAdvance = stepAdvance,
+                    .echo = echo,
+                    .volume = volume,
+                    .randomLen = randomLen};
+    renderHits(measure, hits, lengths);
+    applyFill(measure, repeatMode);
+  }
+  return measure;
+}
+
+void installMeasure(const SequencerContext& context, int slot, uint8_t* measure, int mixLevel) {
+  // Published whole under the audio lock, so a mixdown on the audio thread
+  // never meets a half-rendered measure. The old measure is unreachable
+  // afterwards and is freed outside the lock.
+  LoopSlot& target = context.slots.sounds[slot];
+  uint8_t* old = nullptr;
+  {
+    AudioLock lock(context.lock);
+    old = std::exchange(target.buffer, measure);
+    target.position = 0;
+    target.mixLevel = mixLevel;
+    target.ready = 1;
+  }
+  std::free(old);
+}
+
+void BuildSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
+                   uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance,
+                   bool echo, int slot, int volume, bool randomLen, int repeatMode, int mixLevel) {
+  uint8_t* measure = renderSequence(context, sample, sampleLen, stepMask, sampleOffset, stepLen,
+                                    stepAdvance, echo, slot, volume, randomLen, repeatMode);
+  installMeasure(context, slot, measure, mixLevel);
+}
+
+void releaseSlot(const SequencerContext& context, int slot) {
+  uint8_t* old = nullptr;
+  {
+    AudioLock lock(context.lock);
+    old = std::exchange(context.slots.sounds[slot].buffer, nullptr);
+  }
+  std::free(old);
+}
+
+}  // namespace quorvane

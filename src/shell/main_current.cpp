@@ -1,3 +1,0 @@
-#include "shell/sdl_program.h"
-
-int main(int, char**) { return quorvane::runProgram(quorvane::currentEdition()); }

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/loop_slot.h"
+#include "audio/play_state.h"
+#include "pidigits/digit_handoff.h"
+#include "samples/sample_files.h"
+#include "samples/sample_library.h"
+#include "score/song_random.h"
+#include "sequencer/sequencer_context.h"
+#include "song/host.h"
+#include "song/pause_state.h"
+#include "song/position_store.h"
+#include "song/song_rules.h"
+
+namespace quorvane {
+
+// Draws made at every section start for the two secondary layers; entry [0]
+// serves the first eight measures of each half section, entry [1] the second.
+struct SectionDraws {
+  int maskDraw[2]{};
+  int spareDraw[2]{};
+  int offsetHighDraw[2]{};
+  int offsetLowDraw[2]{};
+  int lengthDraw[2]{};
+  int advanceDraw[2]{};
+};
+
+// State the main loop keeps from one measure to the next.
+struct ArrangerState {
+  int actualSample = 0;
+  int actualSecSample = 0;
+  int sectionPhase = 0;
+  SectionDraws sectionDraws{};
+  int intRand1 = 0;  // the mixdown's two values for the measure
+  int intRand2 = 0;
+  int randTemp = 0;
+  uint32_t piPos = 0;       // position last handed to the digit worker
+  char shownDigits[256]{};  // digits that seeded the generator last
+  int32_t storedEven = 1;   // the two positions read at start-up
+  int32_t storedOdd = 1;
+  bool positionSaveFailed = false;  // the last save of the position
+};
+
+// What one prepared measure did, for `quorvane-tool trace` and the tests.
+struct MeasureTrace {
+  uint32_t measure = 0;
+  bool seeded = false;
+  uint32_t seed = 0;
+  uint64_t draws = 0;
+  int intRand1 = 0;
+  int intRand2 = 0;
+  // The last mixdown made by the end of the measure's work: its own in the
+  // current edition, the one heard while it plays in the first.
+  int variation = -1;      // its break variation, -1 for none
+  std::vector<int> slots;  // slots rebuilt, in order
+  int primary = 0;
+  int secondary = 0;
+  uint32_t wraps = 0;  // reverb words that wrapped around
+  uint32_t clips = 0;  // output samples at the 16-bit limits
+};
+
+// The whole song: everything the program keeps for the run. The SDL programs
+// hold one; the offline renderer and the tests make as many as they like.
+class Engine {
+ public:
+  Engine(Host& host, const SongRules& rules, PositionStore& positions, std::string dataDirectory);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Path of a data file: the bare name in the working directory, or inside
+  // the data directory given to the tool.
+  std::string dataPath(const char* name) const { return sampleFiles.dataPath(name); }
+
+  // What the step sequencer and the drum voices read, as it stands now.
+  SequencerContext sequencerContext();
+
+  Host& host;
+  const SongRules& rules;
+  PositionStore& positions;
+  std::string dataDirectory;  // empty: the working directory
+
+  PlayState play;
+  LoopSlots slots;
+  SampleLibrary samples;
+  SampleFiles sampleFiles;
+  DigitHandoff digits;
+  SongRandom rng;
+  ArrangerState arranger;
+  PauseState pause;
+  MeasureTrace* trace = nullptr;  // set while a trace is being taken
+};
+
+}  // namespace quorvane

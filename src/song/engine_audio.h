@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace quorvane {
+
+class Engine;
+
+// The device callback with the engine's play state and the edition's step;
+// the SDL programs hand it to the device, the offline song calls it in turn
+// with the main loop.
+void feedDevice(Engine& engine, uint8_t* stream, int len);
+
+// The mixdown for the next measure from the engine's slots and its two mix
+// values; with a trace set, the mixdown's figures go into it.
+void remixLoops(Engine& engine);
+
+}  // namespace quorvane

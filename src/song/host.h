@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "samples/sample_files.h"
+#include "sequencer/audio_lock.h"
+
+namespace quorvane {
+
+// Everything the song engine needs from the outside world. The SDL programs
+// implement it with the real device, window and threads; the offline renderer
+// and the tests implement it with synchronous stand-ins, so that the engine
+// itself never touches a window or a device. Besides the audio lock and the
+// error box of the layers below:
+class Host : public AudioLocking, public ErrorReporting {
+ public:
+  using ThreadEntry = int (*)(void*);
+
+  virtual void pauseAudio(bool pause) = 0;
+  // Starts entry(arg) on a thread of its own (or runs it at once, offline).
+  virtual void startThread(ThreadEntry entry, void* arg) = 0;
+  virtual void delay(uint32_t milliseconds) = 0;
+  // Draws one line at size 14 at the given grey, x and text line.
+  virtual void drawText(const char* text, int grey, int x, int line) = 0;
+  // The same at another point size.
+  virtual void drawText2(const char* text, int grey, int x, int line, int size) = 0;
+  virtual void flip() = 0;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,181 @@
+#include "song/measure_arranger.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "samples/sample_loading.h"
+#include "song/song_driver.h"
+#include "song/song_position.h"
+#include "testing/song_fixture.h"
+
+namespace quorvane {
+namespace {
+
+// Draws of the whole work for offset o, the re-seed's srand included where c = 0.
+uint64_t expectedDraws(uint32_t o) {
+  if (o == 0) return 2 + 149;
+  if (o == 16) return 2 + 214;
+  if (o == 31) return 2;
+  const uint64_t byGroup[8] = {2 + 137, 148, 46, 24, 84, 111, 46, 24};
+  return byGroup[o % 8];
+}
+
+// Slots rebuilt at offset o, in order.
+std::vector<int> expectedSlots(uint32_t o) {
+  const std::vector<int> byGroup[8] = {
+      {24, 25, 10, 17, 18, 16}, {22, 14, 21, 9}, {11}, {}, {12, 23, 17}, {15, 8, 20}, {13}, {},
+  };
+  std::vector<int> slots;
+  if (o == 16) slots = {10, 17, 19, 20};
+  slots.insert(slots.end(), byGroup[o % 8].begin(), byGroup[o % 8].end());
+  if (o <= 30) slots.push_back(static_cast<int>(o % 8));
+  return slots;
+}
+
+TEST(MeasureArranger, EveryOffsetMakesItsFixedDrawsAndRebuildsItsSlots) {
+  SongRig rig(1, 1);
+  ASSERT_TRUE(rig.start());
+  std::vector<MeasureTrace> traces;
+  rig.play(64, &traces);
+  ASSERT_EQ(traces.size(), 64u);
+  for (const MeasureTrace& trace : traces) {
+    const uint32_t o = trace.measure % 32;
+    SCOPED_TRACE("measure " + std::to_string(trace.measure));
+    EXPECT_EQ(trace.draws, expectedDraws(o));
+    EXPECT_EQ(trace.slots, expectedSlots(o));
+    EXPECT_EQ(trace.seeded, trace.measure % 8 == 0);
+  }
+  // Measure 8 applies the start-up digits once more; 16 those asked for at 8.
+  EXPECT_EQ(traces[7].seed, 0x243F6A88u);
+  EXPECT_EQ(traces[15].seed, 0x885A308Du);
+  // The section start takes over what the loaders fetched for section 1.
+  EXPECT_EQ(traces[30].primary, 5);
+  EXPECT_EQ(traces[31].primary, 7);
+  EXPECT_EQ(traces[31].secondary, 2);
+}
+
+// Steps marked in a slot's pattern row.
+std::vector<int> markedSteps(const Engine& engine, int slot) {
+  const std::string row = engine.slots.patternDisplay[slot];
+  const size_t header = std::string("24:SAMPLE ").size();
+  std::vector<int> steps;
+  for (size_t s = header; s < row.size(); ++s) {
+    if (row[s] == '*') steps.push_back(static_cast<int>(s - header));
+  }
+  return steps;
+}
+
+void arrange(SongRig& rig, uint32_t m) {
+  rig.engine.play.totalMeasure.store(m);
+  rig.engine.play.oldMeasure.store(m - 1);
+  prepareMeasure(rig.engine);
+}
+
+TEST(MeasureArranger, SecondaryLayerTakesTheDrawOfItsHalfOfSixteen) {
+  struct Case {
+    uint32_t m;
+    int maskDraw0;
+    int maskDraw1;
+    std::vector<int> steps;
+  };
+  const Case cases[] = {
+      {8, 0x0001, 0x0010, {4, 20}},    // second half of sixteen: entry [1]
+      {16, 0x0001, 0x0010, {0, 16}},   // first half: entry [0]
+      {296, 0x0000, 0x0002, {0, 16}},  // section 9: the doubled draw reaches step 0
+      {296, 0x0000, 0x0004, {}},       // ... which row 9 keeps only at step 0
+  };
+  for (const Case& c : cases) {
+    SongRig rig(1, 1);
+    ASSERT_TRUE(rig.start());
+    rig.engine.arranger.sectionDraws.maskDraw[0] = c.maskDraw0;
+    rig.engine.arranger.sectionDraws.maskDraw[1] = c.maskDraw1;
+    arrange(rig, c.m);
+    EXPECT_EQ(markedSteps(rig.engine, 24), c.steps) << "measure " << c.m;
+  }
+}
+
+// A seed under which the primary layer, drawn after `before` other draws,
+// plays step 0 and reads every step at the same place of the material.
+uint32_t seedForStepZero(int before) {
+  for (uint32_t seed = 1;; ++seed) {
+    SongRandom probe;
+    probe.seed(seed);
+    for (int i = 0; i < before; ++i) probe.next();
+    const int pattern = probe.next();
+    probe.next();
+    const int advance = probe.next() % 16;
+    if ((pattern & 1) != 0 && advance == 0) return seed;
+  }
+}
+
+// Word 0 of a primary layer that plays step 0: one word of the constant
+// material mixed at the layer's volume, so the volume itself.
+int16_t firstWord(const Engine& engine, int slot) {
+  const uint8_t* buffer = engine.slots.sounds[slot].buffer;
+  if (buffer == nullptr) return 0;
+  return static_cast<int16_t>(buffer[0] | (buffer[1] << 8));
+}
+
+TEST(MeasureArranger, PrimaryLayerIsFarQuieterOnOddMeasures) {
+  // Section 1 keeps step 0 in its primary mask; offset 2 draws 24 values
+  // before its primary layer, offset 3 only the mixdown's two.
+  struct Case {
+    int sample;
+    uint32_t m;
+    int drawsBefore;
+    int16_t volume;
+  };
+  const Case cases[] = {
+      {5, 34, 24, 20}, {5, 35, 2, 2},  // table value 30
+      {0, 34, 24, 40}, {0, 35, 2, 4},  // table value 50
+      {4, 34, 24, 55}, {4, 35, 2, 5},  // 65: (65 - 10) / 10 truncates
+  };
+  for (const Case& c : cases) {
+    SongRig rig(1, 1);
+    ASSERT_TRUE(rig.start());
+    rig.engine.arranger.actualSample = c.sample;
+    rig.engine.arranger.sectionPhase = 1;
+    rig.engine.rng.seed(seedForStepZero(c.drawsBefore));
+    arrange(rig, c.m);
+    EXPECT_EQ(firstWord(rig.engine, static_cast<int>(c.m % 8)), c.volume)
+        << "sample " << c.sample << " measure " << c.m;
+  }
+}
+
+// Loader threads that only get to run while the main thread waits.
+class SlowLoaderHost : public OfflineHost {
+ public:
+  void startThread(ThreadEntry entry, void* arg) override {
+    if (entry != loadPriSample) return OfflineHost::startThread(entry, arg);
+    pending_ = arg;
+  }
+  void delay(uint32_t milliseconds) override {
+    OfflineHost::delay(milliseconds);
+    if (pending_ != nullptr) loadPriSample(std::exchange(pending_, nullptr));
+  }
+  bool loaderRunning() const { return pending_ != nullptr; }
+
+ private:
+  void* pending_ = nullptr;
+};
+
+TEST(MeasureArranger, ALayerWaitsForALoaderStillReplacingItsMaterial) {
+  // A jump right after offset 30 has started the primary loader replays
+  // measures that build primary layers before any section start.
+  BasicSongRig<SlowLoaderHost> rig(30, 29);
+  ASSERT_TRUE(rig.start());
+  rig.play(1);
+  ASSERT_TRUE(rig.host.loaderRunning());
+  rig.host.pauseAudio(true);
+  seekJump(rig.engine, "40");
+  rig.engine.play.preLoadCount.store(1);  // just the first replayed measure
+  EXPECT_EQ(rig.play(1), std::vector<uint32_t>{9});
+  EXPECT_FALSE(rig.host.loaderRunning());
+  EXPECT_EQ(rig.engine.samples.newActualSample, 7);  // section 1's material
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,178 @@
+#include "song/position_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PositionFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() /
+        ("quorvane-positions-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const char* name, const std::string& content) {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+  std::optional<std::string> contents(const char* name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PositionFiles, ReadsANumberTheWayPercentDFindsIt) {
+  struct Case {
+    std::optional<std::string> content;  // nullopt: no file
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, 1},
+      {"100\n", 100},
+      {"", 1},
+      {"\n", 1},
+      {"abc", 1},
+      {"+", 1},
+      {"- 5", 1},
+      {" \t\n 42 and more", 42},
+      {"+12", 12},
+      {"-7xyz", -7},
+      {"00000000000000000042", 42},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", 1},  // saved after a wrapping seek: reads back as the start
+      {"4294967274\n", 1},
+      {"-2147483649", 1},
+      {"99999999999999999999999999999999", 1},
+      {"4294967295\n", 1},  // the largest wrapped save
+      {std::string("\x01\xff\0"
+                   "77",
+                   5),
+       1},
+      {std::string("\x00\x7f\x12\x80", 4) + "12", 1},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / FilePositionStore::kEvenFile);
+    if (c.content) write(FilePositionStore::kEvenFile, *c.content);
+    FilePositionStore store(dir_.string());
+    EXPECT_EQ(store.readEven(), c.expected) << (c.content ? *c.content : "(no file)");
+    EXPECT_EQ(store.readOdd(), PositionStore::kUnset);
+  }
+}
+
+TEST_F(PositionFiles, SaveReplacesTheFileOfTheMeasuresParity) {
+  write(FilePositionStore::kEvenFile, "123456789 old text that is longer\n");
+  FilePositionStore store(dir_.string());
+  EXPECT_TRUE(store.save(7));
+  EXPECT_TRUE(store.save(8));
+  EXPECT_EQ(contents(FilePositionStore::kEvenFile), "8\n");
+  EXPECT_EQ(contents(FilePositionStore::kOddFile), "7\n");
+
+  EXPECT_TRUE(store.save(4294967274u));
+  EXPECT_EQ(contents(FilePositionStore::kEvenFile), "4294967274\n");
+  EXPECT_EQ(store.readEven(), PositionStore::kUnset);
+  EXPECT_EQ(store.readOdd(), 7);
+}
+
+TEST_F(PositionFiles, AFailedSaveIsSilentAndDoesNotSpoilTheNext) {
+  // A directory in the even file's place cannot be opened for writing, even by root.
+  fs::create_directory(dir_ / FilePositionStore::kEvenFile);
+  FilePositionStore store(dir_.string());
+  EXPECT_FALSE(store.save(2));
+  EXPECT_TRUE(store.save(3));
+  EXPECT_EQ(contents(FilePositionStore::kOddFile), "3\n");
+  EXPECT_EQ(store.readEven(), PositionStore::kUnset);
+  EXPECT_EQ(store.readOdd(), 3);
+
+  // A directory that cannot exist: its parent is a regular file.
+  write("plain", "x");
+  FilePositionStore nowhere((dir_ / "plain" / "sub").string());
+  EXPECT_FALSE(nowhere.save(5));
+  EXPECT_EQ(nowhere.readOdd(), PositionStore::kUnset);
+}
+
+// Runs `call` and reports whether it came back by itself. If it waits on the
+// FIFO at `fifo`, opening both ends there releases it, so a failing test ends.
+bool returnsWithoutWaiting(const fs::path& fifo, const std::function<void()>& call) {
+  std::packaged_task<void()> task(call);
+  std::future<void> done = task.get_future();
+  std::thread runner(std::move(task));
+  const bool returned = done.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  if (!returned) {
+    const int both = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::close(both);
+  }
+  runner.join();
+  return returned;
+}
+
+// A directory or a FIFO where a position file belongs: it counts as unset,
+// is never written, nothing waits on it, and the other file goes on working.
+TEST_F(PositionFiles, SomethingElseInAFilesPlaceIsLeftAlone) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path even = dir_ / FilePositionStore::kEvenFile;
+    c.make(even);
+    write(FilePositionStore::kOddFile, "301\n");
+    const fs::file_type type = fs::status(even).type();
+    FilePositionStore store(dir_.string());
+
+    int32_t read = 0;
+    EXPECT_TRUE(returnsWithoutWaiting(even, [&] { read = store.readEven(); })) << c.what;
+    EXPECT_EQ(read, PositionStore::kUnset) << c.what;
+    EXPECT_EQ(store.readOdd(), 301) << c.what;
+    bool saved = true;
+    EXPECT_TRUE(returnsWithoutWaiting(even, [&] { saved = store.save(302); })) << c.what;
+    EXPECT_FALSE(saved) << c.what;
+    EXPECT_TRUE(store.save(303)) << c.what;
+    EXPECT_EQ(contents(FilePositionStore::kOddFile), "303\n") << c.what;
+    EXPECT_EQ(fs::status(even).type(), type) << c.what;
+  }
+}
+
+TEST(MemoryPositions, KeepsSavesAsAFileWouldReadThemBack) {
+  MemoryPositionStore store(100, 101);
+  EXPECT_EQ(store.readEven(), 100);
+  EXPECT_EQ(store.readOdd(), 101);
+  EXPECT_TRUE(store.save(102));
+  EXPECT_TRUE(store.save(4294967295u));
+  EXPECT_EQ(store.readEven(), 102);
+  EXPECT_EQ(store.readOdd(), PositionStore::kUnset);
+}
+
+}  // namespace
+}  // namespace quorvane

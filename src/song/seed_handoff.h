@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+namespace quorvane {
+
+class Engine;
+
+// The main thread's side of the digit worker: one worker at a time computes
+// the digits at a measure's pi position; the generator is seeded from them
+// when they are needed, eight measures later.
+
+// Asks a new worker for the pi position of `measure` (its top three bits
+// cleared) and shows that position from now on. The previous worker must
+// have finished.
+void requestDigits(Engine& engine, uint32_t measure);
+
+// Starts a worker for `position` as it stands, without showing it.
+void startDigitWorker(Engine& engine, int32_t position);
+
+// The first wait, at start-up: no notice while it lasts, only the blank after.
+void awaitFirstDigits(Engine& engine);
+
+// The wait inside the song: the notice (unless a silent replay is running)
+// and the device paused until the worker is done, then the blank. Both go
+// where the edition shows the pi-wait notice.
+void awaitDigits(Engine& engine);
+
+// Shows the finished worker's digits and seeds the generator with them.
+void applySeed(Engine& engine);
+
+// The hand-off at every eighth measure m: waits for the worker if need be,
+// seeds the generator, draws the mixdown's two values where the edition
+// draws them at the re-seed, and asks a new worker for m.
+void handOffSeed(Engine& engine, uint32_t m);
+
+}  // namespace quorvane

@@ -1,0 +1,193 @@
+#include "song/song_position.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editions/current_notices.h"
+#include "song/song_driver.h"
+#include "testing/song_fixture.h"
+
+namespace quorvane {
+namespace {
+
+TEST(SongPosition, StartsAtTheLargerStoredValueAndRewindsUpTo64Measures) {
+  struct Case {
+    int32_t even;
+    int32_t odd;
+    uint32_t start;
+    uint32_t rewound;
+    int32_t replay;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, 0},  // no files
+      {100, 101, 101, 37, 64},
+      {101, 100, 101, 37, 64},
+      {40, 1, 40, 1, 39},
+      {2, 1, 2, 1, 1},
+      {-5, 1, 1, 1, 0},  // a negative value takes part as it is
+      {-5, -3, 4294967293u, 4294967229u, 64},
+      {0, 0, 0, 0, 0},
+      {std::numeric_limits<int32_t>::max(), 1, 2147483647u, 2147483583u, 64},
+  };
+  for (const Case& c : cases) {
+    SongRig rig(c.even, c.odd);
+    readStartPosition(rig.engine);
+    EXPECT_EQ(rig.totalMeasure(), c.start) << c.even << "/" << c.odd;
+    rewindForReplay(rig.engine);
+    EXPECT_EQ(rig.totalMeasure(), c.rewound) << c.even << "/" << c.odd;
+    EXPECT_EQ(rig.preLoadCount(), c.replay) << c.even << "/" << c.odd;
+  }
+}
+
+TEST(SongPosition, StartReplaysSilentlyUpToTheStoredMeasureThenPlays) {
+  struct Case {
+    int32_t even;
+    int32_t odd;
+    uint32_t firstReplayed;
+    uint32_t start;
+  };
+  for (const Case& c : {Case{100, 101, 38, 101}, Case{40, 1, 2, 40}}) {
+    SongRig rig(c.even, c.odd);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(rig.host.paused);
+    EXPECT_EQ(rig.play(1), measureRun(c.firstReplayed, c.start));
+    EXPECT_FALSE(rig.host.paused);
+    EXPECT_EQ(rig.positions.readEven(), static_cast<int32_t>(c.start & ~1u));
+    EXPECT_EQ(rig.positions.readOdd(), static_cast<int32_t>((c.start - 1) | 1u));
+
+    // Every replay step but the last shows the notice; the last blanks it.
+    int notices = 0;
+    int blanks = 0;
+    for (const OfflineHost::DrawnText& text : rig.host.drawn) {
+      if (text.x != kReplayX || text.line != kReplayLine) continue;
+      EXPECT_EQ(blanks, 0) << "nothing after the blank";
+      (text.text == kReplayNotice ? notices : blanks)++;
+    }
+    EXPECT_EQ(notices, static_cast<int>(c.start - c.firstReplayed));
+    EXPECT_EQ(blanks, 1);
+  }
+}
+
+TEST(SongPosition, WithoutPositionFilesMeasureOneStartsTheSoundAndIsSaved) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "quorvane-song-position-none";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  OfflineHost host;
+  FilePositionStore positions(dir.string());
+  Engine engine(host, currentEdition(), positions, songDataDirectory());
+  ASSERT_TRUE(startOfflineSong(engine));
+  EXPECT_EQ(engine.play.preLoadCount.load(), 0);
+  EXPECT_TRUE(mainLoopStep(engine));
+  EXPECT_FALSE(host.paused);
+  std::stringstream saved;
+  saved << std::ifstream(dir / FilePositionStore::kOddFile).rdbuf();
+  EXPECT_EQ(saved.str(), "1\n");
+  EXPECT_FALSE(fs::exists(dir / FilePositionStore::kEvenFile));
+  fs::remove_all(dir);
+}
+
+TEST(SongPosition, BothFilesAtZeroNeverStartTheSound) {
+  SongRig rig(0, 0);
+  ASSERT_TRUE(rig.start());
+  std::vector<uint32_t> prepared;
+  const OfflinePlayback playback = playOffline(
+      rig.engine, rig.host, 4, [](const uint8_t*, size_t) { return true; },
+      [&](const MeasureTrace& trace) { prepared.push_back(trace.measure); });
+  EXPECT_FALSE(playback.started);
+  EXPECT_EQ(playback.bytes, 0u);
+  EXPECT_TRUE(prepared.empty());
+  EXPECT_TRUE(rig.host.paused);
+}
+
+TEST(SeekKeys, MoveThePositionUnderTheAudioLockWithWrappingArithmetic) {
+  struct Case {
+    const char* name;
+    void (*press)(Engine&);
+    uint32_t playing;
+    uint32_t measure;
+    int32_t replay;
+  };
+  const Case cases[] = {
+      {"b", seekBack, 10, 4294967274u, 32},
+      {"b", seekBack, 100, 68, 32},
+      {"n", seekForward, 10, 42, 32},
+      {"n", seekForward, 4294967290u, 26, 32},
+      {"r", seekRestart, 1000, 16, 16},
+      {"j 40", [](Engine& e) { seekJump(e, "  40 and text"); }, 10, 8, 32},
+      {"j 0", [](Engine& e) { seekJump(e, "0"); }, 10, 4294967264u, 32},
+      {"j -5", [](Engine& e) { seekJump(e, "-5"); }, 10, 4294967259u, 32},
+      {"j no number", [](Engine& e) { seekJump(e, "abc"); }, 100, 68, 32},
+      {"j empty", [](Engine& e) { seekJump(e, ""); }, 100, 68, 32},
+      {"j sign only", [](Engine& e) { seekJump(e, "-"); }, 100, 68, 32},
+      // Beyond the 32-bit range the nearest measure "%d" could hold is meant.
+      {"j huge", [](Engine& e) { seekJump(e, "99999999999999999999"); }, 10, 2147483615u, 32},
+      {"j huge negative", [](Engine& e) { seekJump(e, "-99999999999"); }, 10, 2147483616u, 32},
+  };
+  for (const Case& c : cases) {
+    SongRig rig(1, 1);
+    rig.engine.play.totalMeasure.store(c.playing);
+    rig.engine.play.preLoadCount.store(5);  // a replay under way is replaced
+    c.press(rig.engine);
+    EXPECT_EQ(rig.totalMeasure(), c.measure) << c.name;
+    EXPECT_EQ(rig.preLoadCount(), c.replay) << c.name;
+    EXPECT_EQ(rig.host.locksTaken, 1) << c.name;
+    EXPECT_EQ(rig.host.lockDepth, 0) << c.name;
+  }
+}
+
+// Plays from measure 1 until `measure` plays and has been taken up, then
+// pauses the device as the shell does before a seek key.
+Engine& playingAt(SongRig& rig, uint32_t measure) {
+  EXPECT_TRUE(rig.start());
+  rig.play(measure - 1);
+  rig.settle();
+  EXPECT_EQ(rig.totalMeasure(), measure);
+  rig.host.pauseAudio(true);
+  return rig.engine;
+}
+
+TEST(SeekKeys, ReplayPreparesTheMeasuresUpToWherePlaybackResumes) {
+  {
+    SongRig rig(1, 1);
+    seekBack(playingAt(rig, 10));
+    std::vector<MeasureTrace> back;
+    EXPECT_EQ(rig.play(1, &back), measureRun(4294967275u, 10));
+    EXPECT_FALSE(rig.host.paused);
+    EXPECT_EQ(rig.totalMeasure(), 11u) << "measure 10 played again";
+
+    // j with text that holds no number does exactly what b does.
+    SongRig jumpRig(1, 1);
+    seekJump(playingAt(jumpRig, 10), "no number");
+    std::vector<MeasureTrace> jump;
+    jumpRig.play(1, &jump);
+    ASSERT_EQ(jump.size(), back.size());
+    for (size_t i = 0; i < jump.size(); ++i) {
+      EXPECT_EQ(jump[i].measure, back[i].measure);
+      EXPECT_EQ(jump[i].seed, back[i].seed);
+      EXPECT_EQ(jump[i].intRand1, back[i].intRand1);
+      EXPECT_EQ(jump[i].slots, back[i].slots);
+    }
+  }
+  {
+    SongRig rig(1, 1);
+    seekRestart(playingAt(rig, 20));
+    EXPECT_EQ(rig.play(1), measureRun(17, 32));
+  }
+  {
+    // Pressed while 17 plays: 17 is not prepared again.
+    SongRig rig(1, 1);
+    seekRestart(playingAt(rig, 17));
+    EXPECT_EQ(rig.play(1), measureRun(18, 32));
+    EXPECT_FALSE(rig.host.paused);
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
