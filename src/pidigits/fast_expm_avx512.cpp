@@ -6,8 +6,9 @@ namespace quorvane::expm_kernels {
 namespace {
 
 constexpr size_t kLanes = 8;
-// Independent vectors in flight, enough to hide the latency of one pass.
-constexpr size_t kGroup = 8;
+// Independent vectors in flight: one pass is a chain of four dependent
+// operations, so eight vectors leave the multipliers idle half the time.
+constexpr size_t kGroup = 16;
 // The unmasked forms of some intrinsics trip a false uninitialised-value
 // warning in GCC 12; the zero-masked forms with every lane set are the same.
 constexpr __mmask8 kAllLanes = 0xFF;
@@ -19,13 +20,19 @@ template <size_t V, bool Exact>
 [[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t,
                                             double* u) {
   const __m512d one = _mm512_set1_pd(1.0);
-  const __m512d sixteen = _mm512_set1_pd(16.0);
   const __m512d shrink = _mm512_set1_pd(kInverseShrink);
+  const __m512i timesSixteen = _mm512_set1_epi64(int64_t{4} << 52);
   constexpr int kRounding =
       (Exact ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_NEG_INF) | _MM_FROUND_NO_EXC;
-  __m512d modulus[V];
-  __m512d inverse[V];
-  __m512i exponent[V];
+  // Read from memory in every pass, so that the registers hold the remainders.
+  struct alignas(64) {
+    __m512d modulus[V];
+    __m512d inverse[V];
+    __m512i exponent[V];
+  } lanes;
+  __m512d* const modulus = lanes.modulus;
+  __m512d* const inverse = lanes.inverse;
+  __m512i* const exponent = lanes.exponent;
   __m512d r[V];
   uint32_t allBits = 0;
   for (size_t v = 0; v < V; ++v) {
@@ -40,9 +47,16 @@ template <size_t V, bool Exact>
   }
   for (int bit = exponentBits(allBits) - 1; bit >= 0; --bit) {
     const __m512i bitMask = _mm512_set1_epi64(int64_t{1} << bit);
+    // Unrolled, so that the remainders stay in registers.
+#pragma GCC unroll 32
     for (size_t v = 0; v < V; ++v) {
-      __m512d x = _mm512_mul_pd(r[v], r[v]);
-      x = _mm512_mask_mul_pd(x, _mm512_test_epi64_mask(exponent[v], bitMask), x, sixteen);
+      // 16 * r by adding 4 to the binary exponent, off the multipliers. A
+      // zero remainder turns into a tiny normal number, whose product with
+      // the zero itself is zero again.
+      const __m512d scaled = _mm512_castsi512_pd(_mm512_mask_add_epi64(
+          _mm512_castpd_si512(r[v]), _mm512_test_epi64_mask(exponent[v], bitMask),
+          _mm512_castpd_si512(r[v]), timesSixteen));
+      const __m512d x = _mm512_mul_pd(r[v], scaled);
       const __m512d q =
           _mm512_maskz_roundscale_pd(kAllLanes, _mm512_mul_pd(x, inverse[v]), kRounding);
       const __m512d remainder = _mm512_fnmadd_pd(q, modulus[v], x);
@@ -69,8 +83,14 @@ template <size_t V, bool Exact>
 }
 
 template <size_t V>
-void expmVectors(const int32_t* p, const double* a, double* t, double* u) {
-  if (allSquaresExact(a, V * kLanes)) {
+[[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t,
+                                            double* u) {
+  const __m512d largestExact = _mm512_set1_pd(kLargestExactModulus);
+  __mmask8 inexact = 0;
+  for (size_t v = 0; v < V; ++v) {
+    inexact |= _mm512_cmp_pd_mask(_mm512_loadu_pd(a + v * kLanes), largestExact, _CMP_GT_OQ);
+  }
+  if (inexact == 0) {
     expmVectors<V, true>(p, a, t, u);
   } else {
     expmVectors<V, false>(p, a, t, u);

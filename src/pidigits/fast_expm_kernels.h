@@ -33,14 +33,6 @@ inline constexpr double kInverseShrink = 1.0 - 0x1p-50;
 // Largest modulus whose squares r * r (r < a) all stay below 2^53.
 inline constexpr double kLargestExactModulus = 94906266.0;
 
-inline bool allSquaresExact(const double* a, size_t count) {
-  double largest = 0.0;
-  for (size_t i = 0; i < count; ++i) {
-    largest = a[i] > largest ? a[i] : largest;
-  }
-  return largest <= kLargestExactModulus;
-}
-
 inline int exponentBits(uint32_t orOfExponents) {
   return std::bit_width(orOfExponents);
 }
