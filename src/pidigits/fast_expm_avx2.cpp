@@ -5,6 +5,9 @@
 namespace quorvane::expm_kernels {
 namespace {
 
+// Side terms taken per pass: eight vectors of four lanes give a block more
+// passes than terms.
+constexpr size_t kSideStepsPerPass = 1;
 constexpr size_t kLanes = 4;
 // Independent vectors in flight: one pass is a chain of five dependent
 // operations of about fifteen cycles in all.
@@ -15,7 +18,9 @@ constexpr size_t kGroup = 8;
 // [-a/2, a/2] (Exact = true).
 template <size_t V, bool Exact>
 [[gnu::target("avx2,fma")]] void expmVectors(const int32_t* p, const double* a, double* t,
-                                             double* u) {
+                                             double* u, FractionPair& side) {
+  // A local copy, whose sums stay in a register.
+  FractionPair pending = side;
   const __m256d one = _mm256_set1_pd(1.0);
   const __m256d shrink = _mm256_set1_pd(kInverseShrink);
   const __m256i timesSixteen = _mm256_set1_epi64x(int64_t{4} << 52);
@@ -43,6 +48,7 @@ template <size_t V, bool Exact>
     allBits |= static_cast<uint32_t>(p[i]);
   }
   for (int bit = exponentBits(allBits) - 1; bit >= 0; --bit) {
+    pending.advance(kSideStepsPerPass);
     const __m256i bitMask = _mm256_set1_epi64x(int64_t{1} << bit);
     // Unrolled, so that the remainders stay in registers.
 #pragma GCC unroll 16
@@ -72,11 +78,12 @@ template <size_t V, bool Exact>
     _mm256_storeu_pd(t + v * kLanes, r[v]);
     _mm256_storeu_pd(u + v * kLanes, _mm256_div_pd(r[v], modulus[v]));
   }
+  side = pending;
 }
 
 template <size_t V>
 [[gnu::target("avx2,fma")]] void expmVectors(const int32_t* p, const double* a, double* t,
-                                             double* u) {
+                                             double* u, FractionPair& side) {
   const __m256d largestExact = _mm256_set1_pd(kLargestExactModulus);
   __m256d inexact = _mm256_setzero_pd();
   for (size_t v = 0; v < V; ++v) {
@@ -84,23 +91,24 @@ template <size_t V>
         inexact, _mm256_cmp_pd(_mm256_loadu_pd(a + v * kLanes), largestExact, _CMP_GT_OQ));
   }
   if (_mm256_movemask_pd(inexact) == 0) {
-    expmVectors<V, true>(p, a, t, u);
+    expmVectors<V, true>(p, a, t, u, side);
   } else {
-    expmVectors<V, false>(p, a, t, u);
+    expmVectors<V, false>(p, a, t, u, side);
   }
 }
 
 }  // namespace
 
-void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count) {
+void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                   FractionPair& side) {
   size_t i = 0;
   for (; i + kGroup * kLanes <= count; i += kGroup * kLanes) {
-    expmVectors<kGroup>(p + i, a + i, t + i, u + i);
+    expmVectors<kGroup>(p + i, a + i, t + i, u + i, side);
   }
   for (; i + kLanes <= count; i += kLanes) {
-    expmVectors<1>(p + i, a + i, t + i, u + i);
+    expmVectors<1>(p + i, a + i, t + i, u + i, side);
   }
-  expmBlockPortable(p + i, a + i, t + i, u + i, count - i);
+  expmBlockPortable(p + i, a + i, t + i, u + i, count - i, side);
 }
 
 }  // namespace quorvane::expm_kernels

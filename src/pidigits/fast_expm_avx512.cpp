@@ -5,6 +5,9 @@
 namespace quorvane::expm_kernels {
 namespace {
 
+// Side terms taken per pass: a pass of sixteen vectors lasts about as long as
+// three of their additions, and a block has enough passes for all its terms.
+constexpr size_t kSideStepsPerPass = 3;
 constexpr size_t kLanes = 8;
 // Independent vectors in flight: one pass is a chain of four dependent
 // operations, so eight vectors leave the multipliers idle half the time.
@@ -17,8 +20,10 @@ constexpr __mmask8 kAllLanes = 0xFF;
 // in [0, a) (Exact = false) or, while every square is exact, in about
 // [-a/2, a/2] (Exact = true).
 template <size_t V, bool Exact>
-[[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t,
-                                            double* u) {
+[[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t, double* u,
+                                            FractionPair& side) {
+  // A local copy, whose sums stay in a register.
+  FractionPair pending = side;
   const __m512d one = _mm512_set1_pd(1.0);
   const __m512d shrink = _mm512_set1_pd(kInverseShrink);
   const __m512i timesSixteen = _mm512_set1_epi64(int64_t{4} << 52);
@@ -46,13 +51,13 @@ template <size_t V, bool Exact>
     allBits |= static_cast<uint32_t>(p[i]);
   }
   for (int bit = exponentBits(allBits) - 1; bit >= 0; --bit) {
+    pending.advance(kSideStepsPerPass);
     const __m512i bitMask = _mm512_set1_epi64(int64_t{1} << bit);
     // Unrolled, so that the remainders stay in registers.
 #pragma GCC unroll 32
     for (size_t v = 0; v < V; ++v) {
-      // 16 * r by adding 4 to the binary exponent, off the multipliers. A
-      // zero remainder turns into a tiny normal number, whose product with
-      // the zero itself is zero again.
+      // 16 * r by adding 4 to the binary exponent, off the multipliers (see
+      // the notes on the kernels for a zero remainder).
       const __m512d scaled = _mm512_castsi512_pd(_mm512_mask_add_epi64(
           _mm512_castpd_si512(r[v]), _mm512_test_epi64_mask(exponent[v], bitMask),
           _mm512_castpd_si512(r[v]), timesSixteen));
@@ -80,34 +85,36 @@ template <size_t V, bool Exact>
     _mm512_storeu_pd(t + v * kLanes, r[v]);
     _mm512_storeu_pd(u + v * kLanes, _mm512_div_pd(r[v], modulus[v]));
   }
+  side = pending;
 }
 
 template <size_t V>
-[[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t,
-                                            double* u) {
+[[gnu::target("avx512f")]] void expmVectors(const int32_t* p, const double* a, double* t, double* u,
+                                            FractionPair& side) {
   const __m512d largestExact = _mm512_set1_pd(kLargestExactModulus);
   __mmask8 inexact = 0;
   for (size_t v = 0; v < V; ++v) {
     inexact |= _mm512_cmp_pd_mask(_mm512_loadu_pd(a + v * kLanes), largestExact, _CMP_GT_OQ);
   }
   if (inexact == 0) {
-    expmVectors<V, true>(p, a, t, u);
+    expmVectors<V, true>(p, a, t, u, side);
   } else {
-    expmVectors<V, false>(p, a, t, u);
+    expmVectors<V, false>(p, a, t, u, side);
   }
 }
 
 }  // namespace
 
-void expmBlockAvx512(const int32_t* p, const double* a, double* t, double* u, size_t count) {
+void expmBlockAvx512(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                     FractionPair& side) {
   size_t i = 0;
   for (; i + kGroup * kLanes <= count; i += kGroup * kLanes) {
-    expmVectors<kGroup>(p + i, a + i, t + i, u + i);
+    expmVectors<kGroup>(p + i, a + i, t + i, u + i, side);
   }
   for (; i + kLanes <= count; i += kLanes) {
-    expmVectors<1>(p + i, a + i, t + i, u + i);
+    expmVectors<1>(p + i, a + i, t + i, u + i, side);
   }
-  expmBlockPortable(p + i, a + i, t + i, u + i, count - i);
+  expmBlockPortable(p + i, a + i, t + i, u + i, count - i, side);
 }
 
 }  // namespace quorvane::expm_kernels
