@@ -1,6 +1,7 @@
 #include "pidigits/fast_series.h"
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,35 +21,49 @@ constexpr int32_t kThreadedTerms = 16384;
 constexpr int kSumsPerThread = 2;
 static_assert(kSeriesCount == 2 * kSumsPerThread);
 
-struct TermBlock {
+// The terms of one block for both sums of a pair, which share the exponents.
+struct PairBlock {
   int32_t p[kBlockTerms];
-  double a[kBlockTerms];
-  double t[kBlockTerms];
-  double u[kBlockTerms];
+  double a[2][kBlockTerms];
+  double t[2][kBlockTerms];
+  double u[2][kBlockTerms];
 };
+
+// 8 i for every term i of a block: a block's moduli are its first one plus
+// these, exactly, as every value stays far below 2^53.
+constexpr std::array<double, kBlockTerms> kModulusSteps = [] {
+  std::array<double, kBlockTerms> steps{};
+  for (int32_t i = 0; i < kBlockTerms; ++i) {
+    steps[i] = 8.0 * i;
+  }
+  return steps;
+}();
 
 // The sums for two offsets. The terms of a block are exponentiated for both
 // sums while the terms of the block before are added on the side; the last
 // block is added at the end.
 void sumPair(const int* offsets, int32_t n, SimdLevel level, double* results) {
-  // Two blocks per sum: one being exponentiated, one being added.
-  std::vector<TermBlock> blocks(4);
+  // One block being exponentiated, one being added.
+  std::vector<PairBlock> blocks(2);
   FractionPair pending;
   int buffer = 0;
   for (int32_t first = 0; first < n; first += kBlockTerms, buffer ^= 1) {
     const int32_t count = std::min(kBlockTerms, n - first);
+    PairBlock& block = blocks[buffer];
+    for (int32_t i = 0; i < count; ++i) {
+      block.p[i] = n - first - i;
+    }
     for (int j = 0; j < 2; ++j) {
-      TermBlock& block = blocks[2 * buffer + j];
+      const double firstModulus = static_cast<double>(8 * first + offsets[j]);
       for (int32_t i = 0; i < count; ++i) {
-        const int32_t k = first + i;
-        block.p[i] = n - k;
-        block.a[i] = static_cast<double>(8 * k + offsets[j]);
+        block.a[j][i] = firstModulus + kModulusSteps[i];
       }
-      expmBlock(level, block.p, block.a, block.t, block.u, static_cast<size_t>(count), pending);
+      expmBlock(level, block.p, block.a[j], block.t[j], block.u[j], static_cast<size_t>(count),
+                pending);
     }
     pending.finish();
-    pending.first = blocks[2 * buffer].u;
-    pending.second = blocks[2 * buffer + 1].u;
+    pending.first = block.u[0];
+    pending.second = block.u[1];
     pending.next = 0;
     pending.end = static_cast<size_t>(count);
   }
