@@ -9,8 +9,9 @@ namespace {
 // three of their additions, and a block has enough passes for all its terms.
 constexpr size_t kSideStepsPerPass = 3;
 constexpr size_t kLanes = 8;
-// Independent vectors in flight: one pass is a chain of four dependent
-// operations, so eight vectors leave the multipliers idle half the time.
+// Independent vectors in flight: one pass is a chain of five dependent
+// operations of about fifteen cycles, and each vector keeps the multipliers
+// busy for about two of them.
 constexpr size_t kGroup = 16;
 // The unmasked forms of some intrinsics trip a false uninitialised-value
 // warning in GCC 12; the zero-masked forms with every lane set are the same.
