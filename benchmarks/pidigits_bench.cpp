@@ -449,7 +449,8 @@ void registerBenchmarks() {
   }
 }
 
-// Prints as usual and keeps the figures of every run, for the tables at the end.
+// Prints as usual and keeps the figures of every run, for the tables at the
+// end. With --benchmark_repetitions the tables give the medians.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   struct Figures {
@@ -460,7 +461,9 @@ class TableReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // Single runs, or the medians when runs are repeated.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
       const std::string& name = run.run_name.function_name;
       const double iterations = static_cast<double>(run.iterations);
       const double seconds = run.real_accumulated_time / iterations;
@@ -547,7 +550,7 @@ int main(int argc, char** argv) {
   }
   const auto last = reporter.fastSeconds.find(quorvane::kHighestPiPosition);
   if (last != reporter.fastSeconds.end()) {
-    std::printf("fast at %d: %.3f s (target %.1f s)\n", last->first, last->second, kMaxFastSeconds);
+    std::printf("fast at %d: %.3f s (target %.2f s)\n", last->first, last->second, kMaxFastSeconds);
     met = met && last->second <= kMaxFastSeconds;
   }
   std::printf("targets %s\n", met ? "met" : "missed");
