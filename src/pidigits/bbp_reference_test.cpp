@@ -63,7 +63,8 @@ TEST(Expm, KnownValuesInBothForms) {
       const int32_t p = static_cast<int32_t>(c.p);
       double t = -1;
       double u = -1;
-      expmBlock(level, &p, &c.a, &t, &u, 1);
+      FractionPair nothingPending;
+      expmBlock(level, &p, &c.a, &t, &u, 1, nothingPending);
       EXPECT_EQ(t, c.expected);
       EXPECT_EQ(u, c.expected / c.a);
     }

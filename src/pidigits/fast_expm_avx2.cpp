@@ -5,24 +5,36 @@
 namespace quorvane::expm_kernels {
 namespace {
 
+// Side terms taken per pass: eight vectors of four lanes give a block more
+// passes than terms.
+constexpr size_t kSideStepsPerPass = 1;
 constexpr size_t kLanes = 4;
-// Independent vectors in flight, enough to hide the latency of one pass.
-constexpr size_t kGroup = 4;
+// Independent vectors in flight: one pass is a chain of five dependent
+// operations of about fifteen cycles in all.
+constexpr size_t kGroup = 8;
 
 // Exponentiates V vectors of four lanes side by side, with remainders kept
 // in [0, a) (Exact = false) or, while every square is exact, in about
 // [-a/2, a/2] (Exact = true).
 template <size_t V, bool Exact>
 [[gnu::target("avx2,fma")]] void expmVectors(const int32_t* p, const double* a, double* t,
-                                             double* u) {
+                                             double* u, FractionPair& side) {
+  // A local copy, whose sums stay in a register.
+  FractionPair pending = side;
   const __m256d one = _mm256_set1_pd(1.0);
-  const __m256d sixteen = _mm256_set1_pd(16.0);
   const __m256d shrink = _mm256_set1_pd(kInverseShrink);
+  const __m256i timesSixteen = _mm256_set1_epi64x(int64_t{4} << 52);
   constexpr int kRounding =
       (Exact ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_NEG_INF) | _MM_FROUND_NO_EXC;
-  __m256d modulus[V];
-  __m256d inverse[V];
-  __m256i exponent[V];
+  // Read from memory in every pass, so that the registers hold the remainders.
+  struct alignas(32) {
+    __m256d modulus[V];
+    __m256d inverse[V];
+    __m256i exponent[V];
+  } lanes;
+  __m256d* const modulus = lanes.modulus;
+  __m256d* const inverse = lanes.inverse;
+  __m256i* const exponent = lanes.exponent;
   __m256d r[V];
   uint32_t allBits = 0;
   for (size_t v = 0; v < V; ++v) {
@@ -36,11 +48,17 @@ template <size_t V, bool Exact>
     allBits |= static_cast<uint32_t>(p[i]);
   }
   for (int bit = exponentBits(allBits) - 1; bit >= 0; --bit) {
+    pending.advance(kSideStepsPerPass);
     const __m256i bitMask = _mm256_set1_epi64x(int64_t{1} << bit);
+    // Unrolled, so that the remainders stay in registers.
+#pragma GCC unroll 16
     for (size_t v = 0; v < V; ++v) {
       const __m256i bitSet = _mm256_cmpeq_epi64(_mm256_and_si256(exponent[v], bitMask), bitMask);
-      const __m256d scale = _mm256_blendv_pd(one, sixteen, _mm256_castsi256_pd(bitSet));
-      const __m256d x = _mm256_mul_pd(_mm256_mul_pd(r[v], r[v]), scale);
+      // 16 * r by adding 4 to the binary exponent, off the multipliers (see
+      // the notes on the kernels for a zero remainder).
+      const __m256d scaled = _mm256_castsi256_pd(
+          _mm256_add_epi64(_mm256_castpd_si256(r[v]), _mm256_and_si256(bitSet, timesSixteen)));
+      const __m256d x = _mm256_mul_pd(r[v], scaled);
       const __m256d q = _mm256_round_pd(_mm256_mul_pd(x, inverse[v]), kRounding);
       const __m256d remainder = _mm256_fnmadd_pd(q, modulus[v], x);
       if constexpr (Exact) {
@@ -60,28 +78,37 @@ template <size_t V, bool Exact>
     _mm256_storeu_pd(t + v * kLanes, r[v]);
     _mm256_storeu_pd(u + v * kLanes, _mm256_div_pd(r[v], modulus[v]));
   }
+  side = pending;
 }
 
 template <size_t V>
-void expmVectors(const int32_t* p, const double* a, double* t, double* u) {
-  if (allSquaresExact(a, V * kLanes)) {
-    expmVectors<V, true>(p, a, t, u);
+[[gnu::target("avx2,fma")]] void expmVectors(const int32_t* p, const double* a, double* t,
+                                             double* u, FractionPair& side) {
+  const __m256d largestExact = _mm256_set1_pd(kLargestExactModulus);
+  __m256d inexact = _mm256_setzero_pd();
+  for (size_t v = 0; v < V; ++v) {
+    inexact = _mm256_or_pd(
+        inexact, _mm256_cmp_pd(_mm256_loadu_pd(a + v * kLanes), largestExact, _CMP_GT_OQ));
+  }
+  if (_mm256_movemask_pd(inexact) == 0) {
+    expmVectors<V, true>(p, a, t, u, side);
   } else {
-    expmVectors<V, false>(p, a, t, u);
+    expmVectors<V, false>(p, a, t, u, side);
   }
 }
 
 }  // namespace
 
-void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count) {
+void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                   FractionPair& side) {
   size_t i = 0;
   for (; i + kGroup * kLanes <= count; i += kGroup * kLanes) {
-    expmVectors<kGroup>(p + i, a + i, t + i, u + i);
+    expmVectors<kGroup>(p + i, a + i, t + i, u + i, side);
   }
   for (; i + kLanes <= count; i += kLanes) {
-    expmVectors<1>(p + i, a + i, t + i, u + i);
+    expmVectors<1>(p + i, a + i, t + i, u + i, side);
   }
-  expmBlockPortable(p + i, a + i, t + i, u + i, count - i);
+  expmBlockPortable(p + i, a + i, t + i, u + i, count - i, side);
 }
 
 }  // namespace quorvane::expm_kernels

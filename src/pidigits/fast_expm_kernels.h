@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pidigits/fraction_pair.h"
+
 // How the fast kernels stay bit-identical to the reference expm:
 //
 // The reference multiplies by 16 (exact) before a square whenever the
@@ -12,6 +14,12 @@
 // exactly - and reduces it exactly: round(16 * r * r) mod a equals the
 // reference's 16 * (round(r * r) mod a) mod a. Starting from r = 1 makes the
 // leading zero bits of shorter exponents harmless (1 * 1 stays 1 mod a).
+//
+// The vector kernels form that x as r * (16 r), the factor 16 added to the
+// binary exponent of r as an integer: r is a whole number of magnitude below
+// 2^28, so 16 r is exact and r * (16 r) rounds to exactly 16 * round(r * r).
+// A zero r turns into a tiny normal number (2^-1019), whose product with r is
+// zero again, so the remainder is zero just as the reference's.
 //
 // The exact reduction: q = floor(x * inv) with inv slightly below 1 / a, so
 // that q never exceeds floor(x / a) and falls short of it by at most one
@@ -33,20 +41,15 @@ inline constexpr double kInverseShrink = 1.0 - 0x1p-50;
 // Largest modulus whose squares r * r (r < a) all stay below 2^53.
 inline constexpr double kLargestExactModulus = 94906266.0;
 
-inline bool allSquaresExact(const double* a, size_t count) {
-  double largest = 0.0;
-  for (size_t i = 0; i < count; ++i) {
-    largest = a[i] > largest ? a[i] : largest;
-  }
-  return largest <= kLargestExactModulus;
-}
-
 inline int exponentBits(uint32_t orOfExponents) {
   return std::bit_width(orOfExponents);
 }
 
-void expmBlockPortable(const int32_t* p, const double* a, double* t, double* u, size_t count);
-void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count);
-void expmBlockAvx512(const int32_t* p, const double* a, double* t, double* u, size_t count);
+void expmBlockPortable(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                       FractionPair& side);
+void expmBlockAvx2(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                   FractionPair& side);
+void expmBlockAvx512(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                     FractionPair& side);
 
 }  // namespace quorvane::expm_kernels

@@ -10,7 +10,8 @@ constexpr size_t kInterleaved = 4;
 
 // Up to kInterleaved exponentiations in scalar code; the remainder is taken in
 // 64-bit integers, so no fused multiply-add is needed.
-void expmFew(const int32_t* p, const double* a, double* t, double* u, size_t count) {
+void expmFew(const int32_t* p, const double* a, double* t, double* u, size_t count,
+             FractionPair& side) {
   uint64_t modulus[kInterleaved];
   double inverse[kInterleaved];
   double r[kInterleaved];
@@ -22,6 +23,7 @@ void expmFew(const int32_t* p, const double* a, double* t, double* u, size_t cou
     allBits |= static_cast<uint32_t>(p[i]);
   }
   for (int bit = exponentBits(allBits) - 1; bit >= 0; --bit) {
+    side.advance(1);
     for (size_t i = 0; i < count; ++i) {
       const double x = r[i] * r[i] * (((p[i] >> bit) & 1) ? 16.0 : 1.0);
       // The quotient is non-negative and below 2^32: truncation is its floor.
@@ -41,10 +43,11 @@ void expmFew(const int32_t* p, const double* a, double* t, double* u, size_t cou
 
 }  // namespace
 
-void expmBlockPortable(const int32_t* p, const double* a, double* t, double* u, size_t count) {
+void expmBlockPortable(const int32_t* p, const double* a, double* t, double* u, size_t count,
+                       FractionPair& side) {
   for (size_t i = 0; i < count; i += kInterleaved) {
     const size_t few = std::min(kInterleaved, count - i);
-    expmFew(p + i, a + i, t + i, u + i, few);
+    expmFew(p + i, a + i, t + i, u + i, few, side);
   }
 }
 

@@ -1,65 +1,75 @@
 #include "pidigits/fast_series.h"
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "pidigits/bbp_reference.h"
 #include "pidigits/fast_expm.h"
+#include "pidigits/fraction_pair.h"
 
 namespace quorvane {
 namespace {
 
-// Terms exponentiated per sum before they are accumulated; a block of every
-// sum a thread handles stays in the core's cache.
+// Terms exponentiated per sum before they are accumulated; the blocks a
+// thread handles stay in the core's cache.
 constexpr int32_t kBlockTerms = 1024;
 // Below this many head terms starting a thread costs more than it saves.
 constexpr int32_t kThreadedTerms = 16384;
-constexpr int kSumsPerThread = kSeriesCount / 2;
+constexpr int kSumsPerThread = 2;
+static_assert(kSeriesCount == 2 * kSumsPerThread);
 
-struct TermBlock {
+// The terms of one block for both sums of a pair, which share the exponents.
+struct PairBlock {
   int32_t p[kBlockTerms];
-  double a[kBlockTerms];
-  double t[kBlockTerms];
-  double u[kBlockTerms];
+  double a[2][kBlockTerms];
+  double t[2][kBlockTerms];
+  double u[2][kBlockTerms];
 };
 
-// s = s + u, then s = s - floor(s). Both s and u lie in [0, 1), so the sum is
-// in [0, 2): floor is 0 or 1, and subtracting 1 is exact, which makes this
-// compare the same operation without a call to floor.
-inline double addFraction(double s, double u) {
-  s = s + u;
-  return s >= 1.0 ? s - 1.0 : s;
-}
+// 8 i for every term i of a block: a block's moduli are its first one plus
+// these, exactly, as every value stays far below 2^53.
+constexpr std::array<double, kBlockTerms> kModulusSteps = [] {
+  std::array<double, kBlockTerms> steps{};
+  for (int32_t i = 0; i < kBlockTerms; ++i) {
+    steps[i] = 8.0 * i;
+  }
+  return steps;
+}();
 
-// The sums for Count offsets. Each block of terms is exponentiated for every
-// sum, then the running values are advanced side by side, strictly in term
-// order: the independent chains hide each other's latency.
-template <int Count>
-void sumSeries(const int* offsets, int32_t n, SimdLevel level, double* results) {
-  std::vector<TermBlock> blocks(Count);
-  double s[Count] = {};
-  for (int32_t first = 0; first < n; first += kBlockTerms) {
+// The sums for two offsets. The terms of a block are exponentiated for both
+// sums while the terms of the block before are added on the side; the last
+// block is added at the end.
+void sumPair(const int* offsets, int32_t n, SimdLevel level, double* results) {
+  // One block being exponentiated, one being added.
+  std::vector<PairBlock> blocks(2);
+  FractionPair pending;
+  int buffer = 0;
+  for (int32_t first = 0; first < n; first += kBlockTerms, buffer ^= 1) {
     const int32_t count = std::min(kBlockTerms, n - first);
-    for (int j = 0; j < Count; ++j) {
-      TermBlock& block = blocks[j];
-      for (int32_t i = 0; i < count; ++i) {
-        const int32_t k = first + i;
-        block.p[i] = n - k;
-        block.a[i] = static_cast<double>(8 * k + offsets[j]);
-      }
-      expmBlock(level, block.p, block.a, block.t, block.u, static_cast<size_t>(count));
-    }
+    PairBlock& block = blocks[buffer];
     for (int32_t i = 0; i < count; ++i) {
-      for (int j = 0; j < Count; ++j) {
-        s[j] = addFraction(s[j], blocks[j].u[i]);
-      }
+      block.p[i] = n - first - i;
     }
+    for (int j = 0; j < 2; ++j) {
+      const double firstModulus = static_cast<double>(8 * first + offsets[j]);
+      for (int32_t i = 0; i < count; ++i) {
+        block.a[j][i] = firstModulus + kModulusSteps[i];
+      }
+      expmBlock(level, block.p, block.a[j], block.t[j], block.u[j], static_cast<size_t>(count),
+                pending);
+    }
+    pending.finish();
+    pending.first = block.u[0];
+    pending.second = block.u[1];
+    pending.next = 0;
+    pending.end = static_cast<size_t>(count);
   }
-  for (int j = 0; j < Count; ++j) {
-    results[j] = seriesTail(offsets[j], n, s[j]);
-  }
+  pending.finish();
+  results[0] = seriesTail(offsets[0], n, pending.sums[0]);
+  results[1] = seriesTail(offsets[1], n, pending.sums[1]);
 }
 
 }  // namespace
@@ -68,16 +78,17 @@ DigitSums fastSums(int32_t n, SimdLevel level) {
   DigitSums sums;
   if (n >= kThreadedTerms && std::thread::hardware_concurrency() > 1) {
     try {
-      std::thread helper(sumSeries<kSumsPerThread>, kSeriesOffsets + kSumsPerThread, n, level,
+      std::thread helper(sumPair, kSeriesOffsets + kSumsPerThread, n, level,
                          sums.s + kSumsPerThread);
-      sumSeries<kSumsPerThread>(kSeriesOffsets, n, level, sums.s);
+      sumPair(kSeriesOffsets, n, level, sums.s);
       helper.join();
       return sums;
     } catch (const std::system_error&) {
       // No thread to be had: compute everything here instead.
     }
   }
-  sumSeries<kSeriesCount>(kSeriesOffsets, n, level, sums.s);
+  sumPair(kSeriesOffsets, n, level, sums.s);
+  sumPair(kSeriesOffsets + kSumsPerThread, n, level, sums.s + kSumsPerThread);
   return sums;
 }
 
