@@ -16,16 +16,14 @@ uint32_t crossFeedPortable(uint16_t* __restrict dst, const uint16_t* __restrict 
 
 void splitChannelsPortable(const uint16_t* interleaved, uint32_t words, uint16_t* left,
                            uint16_t* right) {
-  for (uint32_t w = 0; w < words; ++w) {
-    (w % 2 == 0 ? left : right)[w / 2] = interleaved[w];
-  }
+  for (uint32_t f = 0; f < (words + 1) / 2; ++f) left[f] = interleaved[2 * f];
+  for (uint32_t f = 0; f < words / 2; ++f) right[f] = interleaved[2 * f + 1];
 }
 
 void mergeChannelsPortable(const uint16_t* left, const uint16_t* right, uint32_t words,
                            uint16_t* interleaved) {
-  for (uint32_t w = 0; w < words; ++w) {
-    interleaved[w] = (w % 2 == 0 ? left : right)[w / 2];
-  }
+  for (uint32_t f = 0; f < (words + 1) / 2; ++f) interleaved[2 * f] = left[f];
+  for (uint32_t f = 0; f < words / 2; ++f) interleaved[2 * f + 1] = right[f];
 }
 
 }  // namespace quorvane::reverb_kernels
