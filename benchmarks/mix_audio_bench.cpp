@@ -85,7 +85,9 @@ class TableReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // With repetitions the median, reported after the runs, has the last word.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0)) continue;
       const int64_t len = std::stoll(run.run_name.args);
       microseconds[len][run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
