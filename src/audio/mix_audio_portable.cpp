@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "audio/mix_kernels.h"
 
 namespace quorvane::mix_kernels {

@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 // The mix of one signed 16-bit sample, as the library computes it: the
 // product src * volume wraps around in 32 bits, is divided by 128 truncating
@@ -9,10 +8,11 @@
 // Volumes are used as given, negative and above 128 too, so a loud source can
 // wrap around before it is added (32767 at volume 300 adds 11261).
 //
-// The vector kernels reach the same low 16 bits another way while the volume
-// lies in -32768..32768: |src| * |volume| < 2^31 is the exact magnitude of the
-// product, its bits 7..22 are the magnitude of the quotient, and negating that
-// modulo 2^16 when the product is negative gives the wrapped quotient.
+// The 16-bit vector kernel reaches the same low 16 bits another way while
+// the volume lies in -32768..32768: |src| * |volume|, at most 2^30, is the
+// exact magnitude of the product, its bits 7..22 are the magnitude of the
+// quotient, and negating that modulo 2^16 when the product is negative gives
+// the wrapped quotient.
 
 namespace quorvane::mix_kernels {
 

@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
-// One echo sweep over planar words: dst[i] += src[i] + now[i] / 300 for
-// i < count, as 16-bit words that wrap around. Returns the writes whose
-// signed sum (dst and src as signed, the decay term as it is) left the 16-bit
-// range. dst shares no word with src or now.
 namespace quorvane::reverb_kernels {
 
 inline constexpr uint32_t kDecayDivisor = 300;
 
+// One echo sweep over planar words: dst[i] += src[i] + now[i] / 300 for
+// i < count, as 16-bit words that wrap around. Returns the writes whose
+// signed sum (dst and src as signed, the decay term as it is) left the 16-bit
+// range. dst shares no word with src or now.
 uint32_t crossFeedPortable(uint16_t* __restrict dst, const uint16_t* __restrict src,
                            const uint16_t* __restrict now, uint32_t count);
 uint32_t crossFeedAvx2(uint16_t* dst, const uint16_t* src, const uint16_t* now, uint32_t count);
