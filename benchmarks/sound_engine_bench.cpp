@@ -62,6 +62,26 @@ void BM_Reverb(benchmark::State& state) {
 }
 BENCHMARK(BM_Reverb)->Unit(benchmark::kMillisecond);
 
+// The echo passes alone, the portable sweeps beside the vector ones.
+void BM_ReverbEchoPasses(benchmark::State& state) {
+  const auto level = static_cast<SimdLevel>(state.range(0));
+  if (!simdLevelSupported(level)) {
+    state.SkipWithError("not supported here");
+    return;
+  }
+  const std::vector<uint8_t> input = noise(kMeasureBytes, 1000, 5);
+  std::vector<uint16_t> words(kMeasureBytes / 2);
+  for (auto _ : state) {
+    std::memcpy(words.data(), input.data(), kMeasureBytes);
+    benchmark::DoNotOptimize(reverbEchoPasses(level, words.data(), kMeasureBytes / 2));
+  }
+  state.SetLabel(simdLevelName(level));
+}
+BENCHMARK(BM_ReverbEchoPasses)
+    ->Arg(static_cast<int>(SimdLevel::portable))
+    ->Arg(static_cast<int>(SimdLevel::avx2))
+    ->Unit(benchmark::kMicrosecond);
+
 // A dense primary layer: every step but two in each half, long hits, echo.
 void BM_BuildSequencePrimary(benchmark::State& state) {
   EngineFixture f;

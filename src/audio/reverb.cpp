@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/mix_audio.h"
+#include "audio/reverb_kernels.h"
 
 namespace quorvane {
 namespace {
@@ -15,28 +16,21 @@ constexpr uint32_t kFirstCrossDelay = 10025;  // words; shortened before every p
 constexpr uint32_t kSecondCrossDelay = 5001;
 constexpr uint32_t kFirstDelayStep = 500;
 constexpr uint32_t kSecondDelayStep = 600;
-constexpr uint32_t kDecayDivisor = 300;
 
-// dst[i] += src[i - lag] + decay(srcNow[i - lag]) for i from lag on, 16-bit
-// wrap-around; returns the writes whose signed sum left the 16-bit range.
-// The buffers are planar (one channel each) so the sweep is contiguous: it
-// reads only the other channel, hence it has no dependency along the way.
-uint32_t crossFeed(uint16_t* __restrict dst, uint32_t dstCount, const uint16_t* __restrict src,
-                   const uint16_t* __restrict srcNow, uint32_t lag) {
-  uint32_t wraps = 0;
-  for (uint32_t i = lag; i < dstCount; ++i) {
-    const uint16_t now = srcNow[i - lag];
-    const int32_t sum = int32_t{static_cast<int16_t>(dst[i])} +
-                        int32_t{static_cast<int16_t>(src[i - lag])} + now / kDecayDivisor;
-    dst[i] = static_cast<uint16_t>(sum);
-    wraps += static_cast<uint32_t>(sum != static_cast<int16_t>(sum));
-  }
-  return wraps;
+// dst[i] += src[i - lag] + decay(srcNow[i - lag]) for i from lag on; returns
+// the writes that wrapped. The buffers are planar (one channel each) so the
+// sweep is contiguous: it reads only the other channel, hence it has no
+// dependency along the way and vectorises.
+uint32_t crossFeed(bool vectors, uint16_t* dst, uint32_t dstCount, const uint16_t* src,
+                   const uint16_t* srcNow, uint32_t lag) {
+  if (dstCount <= lag) return 0;
+  return (vectors ? reverb_kernels::crossFeedAvx2 : reverb_kernels::crossFeedPortable)(
+      dst + lag, src, srcNow, dstCount - lag);
 }
 
 }  // namespace
 
-uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
+uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words) {
   // Word 2f is the left sample of frame f and word 2f + 1 the right one.
   const uint32_t leftCount = (words + 1) / 2;
   const uint32_t rightCount = words / 2;
@@ -48,8 +42,11 @@ uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
   uint16_t* left = planes.data();
   uint16_t* right = left + leftCount;
   uint16_t* rightBefore = right + rightCount;
-  for (uint32_t f = 0; f < leftCount; ++f) left[f] = accumulation[2 * f];
-  for (uint32_t f = 0; f < rightCount; ++f) right[f] = accumulation[2 * f + 1];
+  // The AVX-512 level runs the AVX2 kernels: 16-bit lanes in 512 bits belong
+  // to an extension that level does not require.
+  const bool vectors = level != SimdLevel::portable;
+  (vectors ? reverb_kernels::splitChannelsAvx2 : reverb_kernels::splitChannelsPortable)(
+      accumulation, words, left, right);
 
   uint32_t firstDelay = kFirstCrossDelay;
   uint32_t secondDelay = kSecondCrossDelay;
@@ -63,13 +60,17 @@ uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
     // sweep writes left words from right words secondDelay words earlier: their
     // start-of-pass value and, for the decay, the value the first sweep left.
     std::memcpy(rightBefore, right, rightCount * sizeof(uint16_t));
-    wraps += crossFeed(right, rightCount, left, left, (firstDelay - 1) / 2);
-    wraps += crossFeed(left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
+    wraps += crossFeed(vectors, right, rightCount, left, left, (firstDelay - 1) / 2);
+    wraps += crossFeed(vectors, left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
   }
 
-  for (uint32_t f = 0; f < leftCount; ++f) accumulation[2 * f] = left[f];
-  for (uint32_t f = 0; f < rightCount; ++f) accumulation[2 * f + 1] = right[f];
+  (vectors ? reverb_kernels::mergeChannelsAvx2 : reverb_kernels::mergeChannelsPortable)(
+      left, right, words, accumulation);
   return wraps;
+}
+
+uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
+  return reverbEchoPasses(bestSimdLevel(), accumulation, words);
 }
 
 uint32_t reverb(uint16_t* samples, uint32_t size) {

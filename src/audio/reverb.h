@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pidigits/simd_level.h"
+
 namespace quorvane {
 
 // Four-pass cross-channel echo in place over `size` bytes of stereo words.
@@ -16,5 +18,8 @@ uint32_t reverb(uint16_t* samples, uint32_t size);
 // several passes counts once for each pass in which it wrapped. Returns the
 // number of such writes.
 uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words);
+
+// The same on a given instruction set, which must be supported here.
+uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words);
 
 }  // namespace quorvane

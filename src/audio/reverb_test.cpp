@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "audio/reverb_kernels.h"
+#include "pidigits/simd_levels_for_test.h"
 #include "score/audio_format.h"
 
 namespace quorvane {
@@ -68,11 +70,11 @@ TEST(Reverb, EchoStepsWrapAroundInsteadOfClipping) {
 }
 
 // The passes written the plain way, over interleaved words with a full
-// snapshot per pass, against the planar sweeps.
+// snapshot per pass, against the planar sweeps on every instruction set.
 TEST(Reverb, EchoPassesMatchThePlainForm) {
   for (int amplitude : {3000, 32768}) {
-    std::vector<uint16_t> fast = randomMeasure(amplitude);
-    std::vector<uint16_t> plain = fast;
+    const std::vector<uint16_t> input = randomMeasure(amplitude);
+    std::vector<uint16_t> plain = input;
     uint32_t plainWraps = 0;
     uint32_t dA = 10025;
     uint32_t dB = 5001;
@@ -88,8 +90,69 @@ TEST(Reverb, EchoPassesMatchThePlainForm) {
       for (uint32_t k = dA; k < kWords; k += 2) step(k, dA);
       for (uint32_t k = dB + 1; k < kWords; k += 2) step(k, dB);
     }
-    EXPECT_EQ(reverbEchoPasses(fast.data(), kWords), plainWraps);
-    EXPECT_TRUE(fast == plain) << "amplitude " << amplitude;
+    for (SimdLevel level : supportedSimdLevels()) {
+      std::vector<uint16_t> fast = input;
+      EXPECT_EQ(reverbEchoPasses(level, fast.data(), kWords), plainWraps) << simdLevelName(level);
+      EXPECT_TRUE(fast == plain) << simdLevelName(level) << " amplitude " << amplitude;
+    }
+  }
+}
+
+// The vector sweep against the plain one: every 16-bit value as the decay
+// source, and word pairs that fit, overflow at the top, and overflow at the
+// bottom by less and by more than a decay can bring back; then lengths
+// around the vector width.
+TEST(Reverb, VectorSweepMatchesThePlainSweep) {
+  if (!simdLevelSupported(SimdLevel::avx2)) GTEST_SKIP() << "no AVX2 here";
+  constexpr uint32_t kCount = 65536;
+  std::mt19937 generator(11);
+  std::vector<uint16_t> dst(kCount), src(kCount), now(kCount);
+  const int16_t pairs[][2] = {{100, 200},     {32767, 1},       {20000, 20000},   {-32768, -1},
+                              {-32768, -100}, {-20000, -20000}, {-16385, -16384}, {0, 0}};
+  for (uint32_t i = 0; i < kCount; ++i) {
+    now[i] = static_cast<uint16_t>(i * 40503u);  // odd: every value once
+    const int16_t* pair = pairs[generator() % std::size(pairs)];
+    dst[i] = static_cast<uint16_t>(generator() % 4 == 0 ? generator() : pair[0]);
+    src[i] = static_cast<uint16_t>(generator() % 4 == 0 ? generator() : pair[1]);
+  }
+  for (uint32_t count : {0u, 1u, 15u, 16u, 17u, 31u, 33u, 1000u, kCount}) {
+    std::vector<uint16_t> expected = dst;
+    std::vector<uint16_t> swept = dst;
+    const uint32_t plainWraps =
+        reverb_kernels::crossFeedPortable(expected.data(), src.data(), now.data(), count);
+    EXPECT_EQ(reverb_kernels::crossFeedAvx2(swept.data(), src.data(), now.data(), count),
+              plainWraps)
+        << count;
+    EXPECT_TRUE(swept == expected) << count;
+    if (count == kCount) {
+      EXPECT_GT(plainWraps, kCount / 8);
+    }
+  }
+}
+
+// Planes from interleaved words and back, on lengths around the vector
+// width, odd ones ending on a left word; the planes reach past their words
+// so a stray write shows.
+TEST(Reverb, VectorChannelSplitAndMergeMatchThePlainOnes) {
+  if (!simdLevelSupported(SimdLevel::avx2)) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 generator(12);
+  for (uint32_t words : {0u, 1u, 2u, 31u, 32u, 33u, 34u, 63u, 64u, 65u, 97u, 1001u}) {
+    std::vector<uint16_t> interleaved(words);
+    for (uint16_t& w : interleaved) w = static_cast<uint16_t>(generator());
+    const uint32_t planeWords = words / 2 + 8;
+    std::vector<uint16_t> left(planeWords, 0xAAAA), right(planeWords, 0x5555);
+    std::vector<uint16_t> expectedLeft = left, expectedRight = right;
+    reverb_kernels::splitChannelsPortable(interleaved.data(), words, expectedLeft.data(),
+                                          expectedRight.data());
+    reverb_kernels::splitChannelsAvx2(interleaved.data(), words, left.data(), right.data());
+    EXPECT_TRUE(left == expectedLeft && right == expectedRight) << words;
+
+    std::vector<uint16_t> merged(words + 8, 0x1234);
+    std::vector<uint16_t> expectedMerged = merged;
+    reverb_kernels::mergeChannelsPortable(left.data(), right.data(), words, expectedMerged.data());
+    reverb_kernels::mergeChannelsAvx2(left.data(), right.data(), words, merged.data());
+    EXPECT_TRUE(merged == expectedMerged) << words;
+    EXPECT_TRUE(std::equal(interleaved.begin(), interleaved.end(), merged.begin())) << words;
   }
 }
 
