@@ -7,21 +7,27 @@ SANITIZE ?=
 # What the programs need to build and run, and what the tests drive them with.
 RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
   ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
-TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg
+RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev icecast2 curl
+TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg \
+  chromium nodejs npm iproute2
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build data run run-classic test test-long test-asan test-tsan clean
+.PHONY: all deps build data run run-classic radio test test-long test-asan test-tsan clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(RUN_PACKAGES) $(TEST_PACKAGES); do \
+	@missing=$$(for p in $(RUN_PACKAGES) $(RADIO_PACKAGES) $(TEST_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+	@# The listening page test drives Debian's chromium through puppeteer-core;
+	@# npm must not fetch a browser of its own.
+	@[ -d tests/radio/node_modules/puppeteer-core ] || \
+	  (cd tests/radio && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_SANITIZE=$(SANITIZE)
@@ -43,6 +49,10 @@ run-classic: data
 	  exit 1; \
 	fi
 	cd $(BUILD_DIR)/data && ../src/quorvane-classic
+
+# A local Icecast with the live station on it; Ctrl-C stops both.
+radio: data
+	radio/run.sh $(BUILD_DIR)
 
 test: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
