@@ -220,8 +220,7 @@ void Station::lose(const char* why) {
 void Station::sendPages() {
   if (pages_.empty()) return;
   if (!sender_.send(pages_)) {
-    const std::string why = sender_.error();
-    lose(why.c_str());
+    lose("the connection broke or the server stopped reading");
     return;
   }
   pages_.clear();

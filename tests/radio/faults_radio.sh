@@ -39,8 +39,7 @@ icecast2 -c "$E2E_DIR/server/icecast.xml" >"$E2E_DIR/server.out" 2>&1 &
 RADIO_PIDS+=("$!")
 heard=""
 for _ in $(seq 150); do
-  if curl -s -o /dev/null --max-time 1 -r 0-0 "http://127.0.0.1:$port/live.ogg" &&
-     [ "$(curl -s --max-time 1 "http://127.0.0.1:$port/live.ogg" | head -c 8192 | wc -c)" = 8192 ]; then
+  if [ "$(curl -s --max-time 2 "http://127.0.0.1:$port/live.ogg" | head -c 8192 | wc -c)" = 8192 ]; then
     heard=$(date +%s.%N)
     break
   fi
