@@ -7,13 +7,15 @@ SANITIZE ?=
 # What the programs need to build and run, and what the tests drive them with.
 RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
   ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
-TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg
+RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev icecast2 curl
+TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox ffmpeg \
+  chromium iproute2
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh
 # checks the package with.
 PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps package-deps build data run run-classic test test-long test-asan test-tsan deb clean
+.PHONY: all deps package-deps build data run run-classic radio test test-long test-asan test-tsan deb clean
 
 all: build
 
@@ -29,7 +31,14 @@ define install_missing
 endef
 
 deps:
-	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
+	$(call install_missing,$(RUN_PACKAGES) $(RADIO_PACKAGES) $(TEST_PACKAGES))
+	@# Node.js comes from Debian only where the machine has none of its own.
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive \
+	  apt-get install -y -q --no-install-recommends nodejs npm
+	@# The listening page test drives Debian's chromium through puppeteer-core;
+	@# npm must not fetch a browser of its own.
+	@[ -d tests/radio/node_modules/puppeteer-core ] || \
+	  (cd tests/radio && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
 package-deps:
 	$(call install_missing,$(PACKAGE_PACKAGES))
@@ -54,6 +63,10 @@ run-classic: data
 	  exit 1; \
 	fi
 	cd $(BUILD_DIR)/data && ../src/quorvane-classic
+
+# A local Icecast with the live station on it; Ctrl-C stops both.
+radio: data
+	radio/run.sh $(BUILD_DIR)
 
 test: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long

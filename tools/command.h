@@ -9,7 +9,9 @@ namespace quorvane::tool {
 using Arguments = std::span<char*>;
 
 int digitsCommand(Arguments args);
+int nowCommand(Arguments args);
 int renderCommand(Arguments args);
+int streamCommand(Arguments args);
 int traceCommand(Arguments args);
 
 }  // namespace quorvane::tool

@@ -19,16 +19,16 @@ struct EditionName {
 
 constexpr EditionName kEditions[] = {{"current", currentEdition}, {"classic", classicEdition}};
 
-// A whole decimal number, optionally signed, and nothing else.
-template <typename Int>
-std::optional<Int> parseWhole(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  Int value{};
-  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || rest != text.data() + text.size()) return std::nullopt;
-  return value;
+}  // namespace
+
+const Edition* editionNamed(std::string_view name) {
+  for (const EditionName& known : kEditions) {
+    if (name == known.name) return &known.edition();
+  }
+  return nullptr;
 }
+
+namespace {
 
 class OptionParser {
  public:
@@ -83,13 +83,8 @@ class OptionParser {
 
  private:
   static bool selectEdition(std::string_view name, SongOptions& options) {
-    for (const EditionName& known : kEditions) {
-      if (name == known.name) {
-        options.edition = &known.edition();
-        return true;
-      }
-    }
-    return false;
+    options.edition = editionNamed(name);
+    return options.edition != nullptr;
   }
 
   __attribute__((format(printf, 2, 3))) std::nullopt_t fail(const char* format, ...) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "command.h"
 #include "editions/edition.h"
@@ -17,6 +19,20 @@ struct SongOptions {
   std::string outputPath;  // render only
   const Edition* edition = nullptr;
 };
+
+// A whole decimal number, optionally signed, and nothing else.
+template <typename Int>
+std::optional<Int> parseWhole(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  Int value{};
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || rest != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The edition called `name` (current or classic), or nothing.
+const Edition* editionNamed(std::string_view name);
 
 enum class OutputOption { kRequired, kNotAccepted };
 

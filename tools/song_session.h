@@ -30,6 +30,8 @@ class SongSession {
   // kit cannot be loaded.
   bool start();
   OfflinePlayback play(const AudioSink& onAudio, const MeasureSink& onMeasure = {});
+  // What the window would show comes from here while the song plays.
+  const Engine& engine() const { return engine_; }
 
  private:
   const SongOptions& options_;

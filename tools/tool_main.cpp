@@ -15,6 +15,12 @@ constexpr const char* kUsage =
     "                               render the song offline to FILE (.wav .flac .ogg .raw)\n"
     "  trace --data DIR --start T --measures K [--edition current|classic]\n"
     "                               one JSON line per prepared measure\n"
+    "  stream --data DIR --server icecast://HOST:PORT/MOUNT [--password-file FILE]\n"
+    "         [--live | --start T] [--edition current|classic] [--codec vorbis|opus|flac]\n"
+    "         [--quality Q (vorbis, 0-10, default 5)] [--bitrate KBPS (opus, default 128)]\n"
+    "                               send the song in real time to Icecast; the source\n"
+    "                               password comes from FILE or QUORVANE_SOURCE_PASSWORD\n"
+    "  now                          the live measure and how far into it the clock is\n"
     "  --help                       this text\n"
     "  --version                    the version\n";
 
@@ -24,8 +30,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"digits", quorvane::tool::digitsCommand},
-    {"render", quorvane::tool::renderCommand},
+    {"digits", quorvane::tool::digitsCommand}, {"now", quorvane::tool::nowCommand},
+    {"render", quorvane::tool::renderCommand}, {"stream", quorvane::tool::streamCommand},
     {"trace", quorvane::tool::traceCommand},
 };
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/clock_text.h"
+#include "song/clock_text.h"
 #include "app/line_input.h"
 #include "app/screen.h"
 #include "song/song_driver.h"

@@ -1,4 +1,4 @@
-#include "app/clock_text.h"
+#include "song/clock_text.h"
 
 #include <gtest/gtest.h>
 

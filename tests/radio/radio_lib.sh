@@ -1,0 +1,119 @@
+# Shared by the radio tests: real icecast2 servers on free ports of
+# 127.0.0.1, the real streamer, ffmpeg as the listener. Every server and
+# station a test starts is stopped when it ends.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+RADIO_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../radio" && pwd)
+QV_RADIO_MATCH="$QV_BUILD/tests/radio_match"
+RADIO_PIDS=()
+
+radio_cleanup() {
+  local status=$? pid
+  for pid in "${RADIO_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  for pid in "${RADIO_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  (exit $status)
+  cleanup
+}
+trap radio_cleanup EXIT
+# Icecast started as root runs as nobody, who must reach its log directory.
+[ "$(id -u)" = 0 ] && chmod 711 "$E2E_DIR"
+
+# free_port: a TCP port nobody listens on at 127.0.0.1 now.
+free_port() {
+  local port
+  for _ in $(seq 50); do
+    port=$((20000 + RANDOM % 40000))
+    ss -Hltn "sport = :$port" | grep -q . || { echo "$port"; return 0; }
+  done
+  fail "no free port found"
+}
+
+# start_icecast NAME PORT [RELAY_SOURCE]: a server in $E2E_DIR/NAME, waited for
+# until its status answers. Sets ICECAST_PID_<NAME>.
+start_icecast() {
+  local name=$1 port=$2 relay=${3:-}
+  "$RADIO_DIR/icecast.sh" "$E2E_DIR/$name" "$port" 127.0.0.1 $relay || fail "icecast.sh failed"
+  icecast2 -c "$E2E_DIR/$name/icecast.xml" >"$E2E_DIR/$name.out" 2>&1 &
+  local pid=$!
+  RADIO_PIDS+=("$pid")
+  printf -v "ICECAST_PID_$name" %s "$pid"
+  for _ in $(seq 100); do
+    curl -sf "http://127.0.0.1:$port/status-json.xsl" >/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || fail "icecast $name ended: $(cat "$E2E_DIR/$name.out")"
+    sleep 0.1
+  done
+  fail "icecast $name did not answer on port $port"
+}
+
+# start_station NAME SERVER_DIR PORT MOUNT [OPTIONS...]: the streamer, its
+# password from the server's secrets, its messages in $E2E_DIR/NAME.log.
+# Sets STATION_PID_<NAME>.
+start_station() {
+  local name=$1 server=$2 port=$3 mount=$4
+  shift 4
+  "$QV_TOOL" stream --data "$QV_DATA" --server "icecast://127.0.0.1:$port$mount" \
+    --password-file "$E2E_DIR/$server/secrets/source" "$@" >"$E2E_DIR/$name.log" 2>&1 &
+  local pid=$!
+  RADIO_PIDS+=("$pid")
+  printf -v "STATION_PID_$name" %s "$pid"
+}
+
+# wait_for_join NAME [SECONDS]: until the station has joined the song; prints
+# the measure its song started at.
+wait_for_join() {
+  local name=$1 seconds=${2:-90} line
+  for _ in $(seq $((seconds * 10))); do
+    line=$(grep -m1 "the song started at measure" "$E2E_DIR/$name.log" || true)
+    if [ -n "$line" ]; then
+      sed -E 's/.*started at measure ([0-9]+);.*/\1/' <<<"$line"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "station $name did not join within $seconds s: $(cat "$E2E_DIR/$name.log")"
+}
+
+# title PORT MOUNT: the title Icecast shows for the mount (empty for none).
+title() {
+  curl -s "http://127.0.0.1:$1/status-json.xsl" | node -e '
+    let text = ""; process.stdin.on("data", d => text += d).on("end", () => {
+      let sources = (JSON.parse(text).icestats || {}).source || [];
+      if (!Array.isArray(sources)) sources = [sources];
+      const source = sources.find(s => (s.listenurl || "").endsWith(process.argv[1]));
+      console.log(source && source.title ? source.title : "");
+    });' "$2"
+}
+
+# live_frame: frames from the start of measure 1 to now.
+live_frame() {
+  local measure seconds milliseconds
+  read -r _ measure _ seconds _ < <("$QV_TOOL" now)
+  milliseconds=$((10#${seconds/./}))
+  echo $(( (measure - 1) * 176400 + milliseconds * 441 / 10 ))
+}
+
+# listen PORT MOUNT SECONDS OUT: decodes SECONDS of the mount to 16-bit
+# stereo at 44100 Hz; prints the live frame at the moment it connected.
+listen() {
+  local port=$1 mount=$2 seconds=$3 out=$4
+  live_frame
+  timeout $((seconds + 20)) ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount" \
+    -f s16le -ac 2 -ar 44100 - 2>"$out.err" | head -c $((seconds * 176400)) >"$out" || true
+}
+
+# render_from MEASURE COUNT OUT: the song from MEASURE, as the station renders it.
+render_from() {
+  "$QV_TOOL" render --data "$QV_DATA" --start "$1" --measures "$2" --out "$3" ||
+    fail "render from $1 failed"
+}
+
+# match RENDER_START RENDER HEARD LIVE_FRAME: radio_match's line for HEARD
+# inside RENDER, looked for within 8 s of the live frame.
+match() {
+  local start=$1 render=$2 heard=$3 live=$4 center
+  center=$((live - (start - 1) * 176400))
+  "$QV_RADIO_MATCH" "$render" "$heard" $((center > 352800 ? center - 352800 : 0)) $((center + 352800))
+}
+
+# field NAME LINE: a value from radio_match's line.
+field() { sed -E "s/.*\\b$1 ([-0-9.]+).*/\\1/" <<<"$2"; }

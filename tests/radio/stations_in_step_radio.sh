@@ -1,0 +1,46 @@
+# Two stations started 5 s apart with --live send the same measure at the
+# same wall-clock second: the titles Icecast shows for them change together,
+# and two listeners that tune in at the same moment hear the same frames.
+# Prints the largest gap seen between the two stations.
+source "$(dirname "$0")/radio_lib.sh"
+
+port=$(free_port)
+start_icecast server "$port"
+# Vorbis carries the titles Icecast shows, FLAC the exact sound.
+start_station first server "$port" /first.ogg --live
+start_station first_flac server "$port" /first.flac.ogg --codec flac --live
+sleep 5
+start_station second server "$port" /second.ogg
+start_station second_flac server "$port" /second.flac.ogg --codec flac
+wait_for_join first >/dev/null
+wait_for_join second >/dev/null
+start_first=$(wait_for_join first_flac)
+start_second=$(wait_for_join second_flac)
+sleep 2
+
+# Titles, polled ten times a second over three measures: each title change of
+# one station is matched by the same change of the other.
+read -r changes gap < <(node "$(dirname "$0")/title_changes.js" "$port" /first.ogg /second.ogg 12) ||
+  fail "titles: see above"
+echo "largest gap between the two stations' title changes: $gap s over $changes measures (polled every 0.1 s)"
+awk -v g="$gap" 'BEGIN { exit !(g <= 0.5) }' || fail "the titles changed $gap s apart"
+
+# Sound: both listeners connect at once; the frames each hears first, found
+# exactly in one render, are within a page of each other.
+listen "$port" /first.flac.ogg 8 "$E2E_DIR/first.raw" >"$E2E_DIR/first.live" &
+first_listener=$!
+listen "$port" /second.flac.ogg 8 "$E2E_DIR/second.raw" >"$E2E_DIR/second.live" &
+wait "$first_listener" "$!"
+start=$((start_first < start_second ? start_first : start_second))
+live=$(cat "$E2E_DIR/first.live")
+render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/render.raw"
+first=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/first.raw" "$live")
+second=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/second.raw" "$live")
+echo "first: $first"
+echo "second: $second"
+[ "$(field differing "$first")" = 0 ] && [ "$(field differing "$second")" = 0 ] ||
+  fail "a station's sound differs from the render"
+apart=$(( $(field lag "$first") - $(field lag "$second") ))
+awk -v a=$apart 'BEGIN { printf "the two listeners started %.3f s of song apart\n", (a < 0 ? -a : a) / 44100 }'
+[ ${apart#-} -le 22050 ] || fail "the listeners heard places $apart frames apart"
+echo "PASS"

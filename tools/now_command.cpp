@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "command.h"
+#include "live_clock.h"
+
+namespace quorvane::tool {
+
+// The live measure and how far into it the clock is.
+int nowCommand(Arguments args) {
+  if (!args.empty()) {
+    std::fprintf(stderr, "quorvane-tool now: takes no arguments\n");
+    return 2;
+  }
+  const SongPlace place = livePlace(WallClock::now());
+  std::printf("measure %lld at %.3f s\n", static_cast<long long>(place.measure),
+              static_cast<double>(place.frame) / 44100.0);
+  return 0;
+}
+
+}  // namespace quorvane::tool

@@ -1,0 +1,190 @@
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <thread>
+
+#include "score/audio_format.h"
+#include "block_ring.h"
+#include "command.h"
+#include "icecast_sender.h"
+#include "live_clock.h"
+#include "song_session.h"
+#include "station.h"
+#include "stream_options.h"
+
+namespace quorvane::tool {
+
+namespace {
+
+constexpr const char* kCommand = "stream";
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void requestStop(int) {
+  stopRequested.store(true, std::memory_order_release);
+}
+
+// SIGINT and SIGTERM end the stream cleanly. Without SA_RESTART they also cut
+// short the station's sleep.
+void catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = requestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // A vanished server must not end the process through a write to its socket.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// The song starts as the program does at a stored position, this many
+// measures before the one that is live once the start-up is done. The first
+// measures after any start still fade their loops in (up to seven in the
+// first edition); from then on a station sends exactly what every other
+// station sends, whenever each was started. The measures before the live
+// one are rendered much faster than real time and dropped.
+constexpr int64_t kSettleMeasures = 16;
+constexpr std::chrono::seconds kStartUpAllowance{4};
+
+void refusedMessage(const IcecastTarget& target, const IcecastSender& sender) {
+  std::fprintf(stderr,
+               "quorvane-tool %s: the server at %s:%u refused the source login for mount %s "
+               "(%s): check the source password and the mount\n",
+               kCommand, target.host.c_str(), target.port, target.mount.c_str(),
+               sender.error().c_str());
+}
+
+// Blocks SIGINT and SIGTERM in the threads started while it lives.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous_);
+  }
+  ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The render thread: the song as `render` makes it, one block per device
+// request. A measure is prepared right after the request in which it starts,
+// so each block waits for the next request before it goes, to take that
+// measure's label along.
+void renderInto(SongSession& session, BlockRing& ring) {
+  const Engine& engine = session.engine();
+  SoundBlock* filled = nullptr;
+  MeasureLabel label;
+  bool labelPending = false;
+  session.play(
+      [&](const uint8_t* bytes, size_t size) {
+        if (filled != nullptr) ring.publish();
+        filled = ring.slotToFill();
+        if (filled == nullptr) return false;
+        filled->frames = static_cast<uint32_t>(
+            std::min<size_t>(size / kBytesPerFrame, SoundBlock::kCapacityFrames));
+        std::memcpy(filled->samples, bytes, filled->frames * kBytesPerFrame);
+        // The first measure is prepared before any sound.
+        filled->labelled = labelPending;
+        filled->label = label;
+        labelPending = false;
+        return true;
+      },
+      [&](const MeasureTrace& trace) {
+        label.measure = trace.measure;
+        label.piPlace = engine.arranger.piPos;
+        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.arranger.shownDigits);
+        if (filled != nullptr) {
+          filled->labelled = true;
+          filled->label = label;
+        } else {
+          labelPending = true;
+        }
+      });
+  if (filled != nullptr) ring.publish();
+  ring.close();
+}
+
+}  // namespace
+
+// Renders the song in real time and sends it to an Icecast mount.
+int streamCommand(Arguments args) {
+  const std::optional<StreamOptions> options = parseStreamOptions(args);
+  if (!options) return 2;
+  std::string error;
+  const std::optional<std::string> password = readSourcePassword(options->passwordFile, error);
+  if (!password) {
+    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, error.c_str());
+    return 2;
+  }
+  catchStopSignals();
+
+  IcecastSender sender(options->target, *password, options->encoder.codec);
+  // A wrong password or mount is told at once rather than after the
+  // preparation; the station itself connects when its first sound is ready.
+  const IcecastSender::Outcome first =
+      sender.connect(2000, [] { return stopRequested.load(std::memory_order_acquire); });
+  if (first == IcecastSender::Outcome::refused) {
+    refusedMessage(options->target, sender);
+    return 1;
+  }
+  if (first == IcecastSender::Outcome::unreachable) {
+    std::fprintf(stderr,
+                 "quorvane-tool %s: cannot reach %s:%u yet (%s); the station keeps "
+                 "trying\n",
+                 kCommand, options->target.host.c_str(), options->target.port,
+                 sender.error().c_str());
+  }
+  sender.disconnect();
+
+  SongOptions song;
+  song.dataDirectory = options->dataDirectory;
+  song.measures = std::numeric_limits<uint32_t>::max();
+  song.edition = options->edition;
+  Station station(sender, options->encoder, stopRequested);
+  if (options->privateStart) {
+    song.start = *options->privateStart;
+    station.startPrivately(song.start);
+  } else {
+    const int64_t start = livePlace(WallClock::now() + kStartUpAllowance).measure - kSettleMeasures;
+    if (start < 1 || start > std::numeric_limits<int32_t>::max()) {
+      std::fprintf(stderr, "quorvane-tool %s: the clock is outside the live song (measure %lld)\n",
+                   kCommand, static_cast<long long>(start + kSettleMeasures));
+      return 1;
+    }
+    song.start = static_cast<int32_t>(start);
+    station.followLiveClock(start);
+  }
+
+  SongSession session(song, kCommand);
+  if (!session.start()) return 1;
+  auto ring = std::make_unique<BlockRing>();
+  std::thread renderer;
+  {
+    // The stop signals are taken by this thread, whose sleeps they cut short.
+    SignalsHeldBack heldBack;
+    renderer = std::thread(renderInto, std::ref(session), std::ref(*ring));
+  }
+  station.run(*ring);
+  ring->close();
+  renderer.join();
+  if (station.refused() && !station.everConnected()) {
+    refusedMessage(options->target, sender);
+    return 1;
+  }
+  std::fprintf(stderr, "quorvane-tool %s: stopped\n", kCommand);
+  return 0;
+}
+
+}  // namespace quorvane::tool

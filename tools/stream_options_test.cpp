@@ -1,0 +1,131 @@
+#include "stream_options.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace quorvane::tool {
+namespace {
+
+TEST(IcecastUrl, ReadsHostPortMountAndUser) {
+  std::string error;
+  const std::optional<IcecastTarget> full =
+      parseIcecastUrl("icecast://relay@radio.example.org:8443/quorvane/live.ogg", error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->user, "relay");
+  EXPECT_EQ(full->host, "radio.example.org");
+  EXPECT_EQ(full->port, 8443);
+  EXPECT_EQ(full->mount, "/quorvane/live.ogg");
+
+  const std::optional<IcecastTarget> plain = parseIcecastUrl("icecast://127.0.0.1/q.ogg", error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->user, "source");
+  EXPECT_EQ(plain->port, 8000);
+}
+
+TEST(IcecastUrl, RefusesPasswordsAndOddForms) {
+  const char* refused[] = {
+      "icecast://source:hackme@127.0.0.1:8000/q.ogg",  // a password that ps would show
+      "http://127.0.0.1:8000/q.ogg",
+      "icecast://127.0.0.1:8000",
+      "icecast://127.0.0.1:8000/",
+      "icecast://127.0.0.1:0/q.ogg",
+      "icecast://127.0.0.1:65536/q.ogg",
+      "icecast://127.0.0.1:8000/q.ogg?x=1",
+      "icecast://127.0.0.1:8000/q ogg",
+      "icecast://127.0.0.1:8000/../q.ogg\r\n",
+  };
+  for (const char* url : refused) {
+    std::string error;
+    EXPECT_FALSE(parseIcecastUrl(url, error)) << url;
+    EXPECT_FALSE(error.empty()) << url;
+  }
+  std::string error;
+  parseIcecastUrl(refused[0], error);
+  EXPECT_NE(error.find("--password-file"), std::string::npos) << error;
+}
+
+class SourcePassword : public testing::Test {
+ protected:
+  void SetUp() override { unsetenv(kPasswordVariable); }
+  void TearDown() override {
+    unsetenv(kPasswordVariable);
+    std::filesystem::remove(file_);
+  }
+  std::string write(const std::string& text) {
+    std::ofstream(file_) << text;
+    return file_.string();
+  }
+  std::filesystem::path file_ = std::filesystem::temp_directory_path() / "qv-password-test";
+};
+
+TEST_F(SourcePassword, FirstLineOfTheFileOrTheVariable) {
+  std::string error;
+  EXPECT_EQ(readSourcePassword(write("s3cret\r\nsecond line\n"), error), "s3cret");
+  setenv(kPasswordVariable, "from-env", 1);
+  EXPECT_EQ(readSourcePassword("", error), "from-env");
+  // The file wins over the variable.
+  EXPECT_EQ(readSourcePassword(write("from-file\n"), error), "from-file");
+}
+
+TEST_F(SourcePassword, NoneIsAnError) {
+  std::string error;
+  EXPECT_FALSE(readSourcePassword("", error));
+  EXPECT_NE(error.find(kPasswordVariable), std::string::npos);
+  EXPECT_FALSE(readSourcePassword(write("\nsecond\n"), error));
+  EXPECT_FALSE(readSourcePassword("/nonexistent/qv-password", error));
+}
+
+std::optional<StreamOptions> parse(std::vector<std::string> words) {
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  return parseStreamOptions(args);
+}
+
+TEST(StreamOptions, DefaultsAndChoices) {
+  const std::string data = std::filesystem::temp_directory_path().string();
+  const std::optional<StreamOptions> defaults =
+      parse({"--data", data, "--server", "icecast://127.0.0.1:8000/q.ogg"});
+  ASSERT_TRUE(defaults);
+  EXPECT_FALSE(defaults->privateStart);
+  EXPECT_EQ(defaults->encoder.codec, Codec::vorbis);
+  EXPECT_EQ(defaults->encoder.vorbisQuality, 5.0);
+
+  const std::optional<StreamOptions> chosen =
+      parse({"--data", data, "--server", "icecast://h/q.ogg", "--start", "-64", "--codec", "opus",
+             "--bitrate", "96", "--edition", "classic", "--password-file", "/p"});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->privateStart, -64);
+  EXPECT_EQ(chosen->encoder.codec, Codec::opus);
+  EXPECT_EQ(chosen->encoder.opusBitrate, 96);
+  EXPECT_EQ(chosen->passwordFile, "/p");
+}
+
+TEST(StreamOptions, RefusesWhatDescribesNoStation) {
+  const std::string data = std::filesystem::temp_directory_path().string();
+  const std::string server = "icecast://127.0.0.1:8000/q.ogg";
+  const std::vector<std::vector<std::string>> refused = {
+      {"--server", server},
+      {"--data", data},
+      {"--data", data, "--server", server, "--password", "x"},
+      {"--data", data, "--server", server, "--live", "--start", "5"},
+      {"--data", data, "--server", server, "--start", "5x"},
+      {"--data", data, "--server", server, "--codec", "mp3"},
+      {"--data", data, "--server", server, "--quality", "11"},
+      {"--data", data, "--server", server, "--codec", "opus", "--quality", "5"},
+      {"--data", data, "--server", server, "--bitrate", "128"},
+      {"--data", data, "--server", server, "--codec", "opus", "--bitrate", "600"},
+      {"--data", data, "--server", server, "--edition", "third"},
+      {"--data", "/nonexistent/qv", "--server", server},
+      {"--data", data, "--server", server, "--live", "--live"},
+  };
+  for (const std::vector<std::string>& words : refused) {
+    EXPECT_FALSE(parse(words)) << testing::PrintToString(words);
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::tool
