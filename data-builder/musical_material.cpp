@@ -5,6 +5,7 @@
 #include "file_plan.h"
 #include "level_plan.h"
 #include "material_plan.h"
+#include "tonal_shaping.h"
 
 namespace quorvane::data {
 namespace {
@@ -25,8 +26,10 @@ StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, dou
     passes.push_back(plan.passes[static_cast<size_t>(pass) % plan.passes.size()]);
   }
   StereoMix mix = arrangeLoops(writeParts(plan, key, digitOffset), kLoopFrames, passes);
+  shapeTonalSpectrum(mix);
   compress(mix, kCompressionThresholdDb, kCompressionRatio);
   setLoudness(mix, rmsDb, kSampleCeilingDb);
+  removeOffset(mix, kSampleCeilingDb);
   return toPcmAtFullScale(mix);
 }
 

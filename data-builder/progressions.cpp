@@ -7,6 +7,13 @@ namespace {
 
 using namespace chords;
 
+// A house bass line stands level with the kick: the bass parts play this
+// much louder than their voices' balance against the chords, and a fifth
+// above the register of their plans, over the kicks' notes (41 to 73 Hz)
+// rather than on them.
+constexpr float kBassLift = 1.8f;
+constexpr int kBassRegisterLift = 7;
+
 // Minor keys: the deep house round, the two-chord vamp, the eleventh with its
 // neighbours, the walk down, and the quartal turn.
 const std::array<Progression, 5> kMinor = {{
@@ -40,9 +47,13 @@ std::vector<Part> writeParts(const MaterialPlan& plan, const Key& key, int digit
       case PartPlan::kChords:
         parts.push_back(chordPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
         break;
-      case PartPlan::kBass:
-        parts.push_back(bassPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
+      case PartPlan::kBass: {
+        Voice lifted = p.voice;
+        lifted.gain *= kBassLift;
+        parts.push_back(
+            bassPart(key, progression, kLoopBars, p.rhythm, p.low + kBassRegisterLift, lifted));
         break;
+      } break;
       case PartPlan::kArpeggio:
         parts.push_back(arpeggioPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
         break;
