@@ -8,7 +8,7 @@ using namespace drums;
 // Levels by kind. The drum voices play kicks at 50 of 128, snares at 20,
 // hi-hats at 80, accents at 7 to 12 and rides at -20: quiet voices get loud
 // material.
-constexpr double kKickDb = -14;
+constexpr double kKickDb = -16.5;
 constexpr double kSnareDb = -10;
 constexpr double kHatDb = -18;
 constexpr double kSnareHatDb = -14;    // played as snare and as hi-hat

@@ -16,12 +16,12 @@ constexpr int kCellFrames = drums::kCellFrames;
 constexpr int kFadeFrames = 3528;  // 80 ms: every sound is gone before its cell ends
 // Lifts the whole kit together; set by measuring an hour of the rendered song
 // (measure_levels.sh) so that the mix lands near -17 LUFS without clipping.
-constexpr double kKitTrimDb = 2.5;
+constexpr double kKitTrimDb = 5.0;
 
 // The sequencer cuts snare, hi-hat and accent hits after 28 ms or more; their
 // sounds fall 20 dB within 80 ms so that a cut lands in a tail, not a body.
 constexpr double kCutHoldSeconds = 0.008;
-constexpr double kCutFallSeconds = 0.027;  // time constant: 20 dB in 62 ms
+constexpr double kCutFallSeconds = 0.024;  // time constant: 20 dB in 55 ms
 // Above this the kit rolls off: the top is air, not hiss.
 constexpr double kTopHz = 9500;
 

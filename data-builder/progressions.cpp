@@ -7,12 +7,13 @@ namespace {
 
 using namespace chords;
 
-// A house bass line stands level with the kick: the bass parts play this
-// much louder than their voices' balance against the chords, and a fifth
-// above the register of their plans, over the kicks' notes (41 to 73 Hz)
-// rather than on them.
-constexpr float kBassLift = 1.8f;
-constexpr int kBassRegisterLift = 7;
+// A house bass line stands level with the kick: the bass parts play louder
+// than their voices' balance against the chords, and an octave above the
+// register of their plans (E2 and up), over the kicks' notes (41 to 73 Hz)
+// rather than on them, where they carry the harmony without the large
+// peaks of low notes.
+constexpr float kBassLift = 1.5f;
+constexpr int kBassRegisterLift = 12;
 
 // Minor keys: the deep house round, the two-chord vamp, the eleventh with its
 // neighbours, the walk down, and the quartal turn.

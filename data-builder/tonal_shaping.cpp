@@ -8,12 +8,12 @@
 namespace quorvane::data {
 namespace {
 
-constexpr double kOffsetCutHz = 20;  // an octave under the lowest bass note (E1, 41 Hz)
+constexpr double kOffsetCutHz = 20;  // two octaves under the lowest bass note (E2, 82 Hz)
 constexpr double kPresenceHz = 2500;
 constexpr double kPresenceQ = 0.6;  // about 1 to 5 kHz
-constexpr double kPresenceDb = 5;
+constexpr double kPresenceDb = 6;
 
-// A fourth-order Butterworth cut: no offset left, and E1 barely touched.
+// A fourth-order Butterworth cut: no offset left, and the bass untouched.
 void cutOffset(std::vector<float>& channel) {
   dsp::Biquad first = dsp::Biquad::highPass(kOffsetCutHz, 0.54);
   dsp::Biquad second = dsp::Biquad::highPass(kOffsetCutHz, 1.31);
@@ -35,18 +35,20 @@ void shapeTonalSpectrum(StereoMix& mix) {
 }
 
 void removeOffset(StereoMix& mix, double ceilingDb) {
-  cutOffset(mix.left);
-  cutOffset(mix.right);
   float peak = 0;
-  for (size_t i = 0; i < mix.frames(); ++i) {
-    peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
+  for (std::vector<float>* channel : {&mix.left, &mix.right}) {
+    double sum = 0;
+    for (float v : *channel) sum += v;
+    const auto offset = static_cast<float>(sum / static_cast<double>(channel->size()));
+    for (float& v : *channel) {
+      v -= offset;
+      peak = std::max(peak, std::fabs(v));
+    }
   }
   const auto ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20));
   if (peak <= ceiling) return;
-  const float gain = ceiling / peak;
-  for (size_t i = 0; i < mix.frames(); ++i) {
-    mix.left[i] *= gain;
-    mix.right[i] *= gain;
+  for (std::vector<float>* channel : {&mix.left, &mix.right}) {
+    for (float& v : *channel) v *= ceiling / peak;
   }
 }
 

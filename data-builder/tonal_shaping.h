@@ -12,7 +12,7 @@ void shapeTonalSpectrum(StereoMix& mix);
 
 // Takes out the offset that compression and the rounding of peaks leave in
 // lopsided waveforms (an offset turns every cut into a step), then lowers
-// the whole mix if that lifted a peak over `ceilingDb`.
+// the whole mix by the little it takes to keep its peaks under `ceilingDb`.
 void removeOffset(StereoMix& mix, double ceilingDb);
 
 }  // namespace quorvane::data
