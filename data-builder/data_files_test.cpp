@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@ namespace {
 // Material that reaches full scale has been clipped on the way.
 constexpr int kCeiling = 31200;  // -0.4 dBFS
 constexpr int kNearlySilent = 1000;
+// The sequencer starts and stops hits without fades; an offset in the
+// material turns every such edge into a step that clicks.
+constexpr double kLargestOffset = 33;  // -60 dBFS
 
-TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughAndUnclipped) {
+TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughUnclippedAndCentred) {
   std::vector<std::string> names;
   for (int n : primaryNumbers()) names.push_back(primaryFileName(n));
   for (int n : secondaryNumbers()) names.push_back(secondaryFileName(n));
@@ -25,9 +29,16 @@ TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughAndUnclipped) {
     EXPECT_GE(wav.samples.size() * 2, kMinimumSampleBytes) << name;
     EXPECT_EQ(wav.samples.size() % 2, 0u) << name;
     int peak = 0;
-    for (int16_t v : wav.samples) peak = std::max(peak, std::abs(int{v}));
+    double sums[2] = {0, 0};
+    for (size_t i = 0; i < wav.samples.size(); ++i) {
+      peak = std::max(peak, std::abs(int{wav.samples[i]}));
+      sums[i % 2] += wav.samples[i];
+    }
     EXPECT_GT(peak, kNearlySilent) << name << " is nearly silent";
     EXPECT_LE(peak, kCeiling) << name << " is clipped";
+    const double frames = static_cast<double>(wav.samples.size() / 2);
+    EXPECT_LE(std::fabs(sums[0] / frames), kLargestOffset) << name << " has an offset on the left";
+    EXPECT_LE(std::fabs(sums[1] / frames), kLargestOffset) << name << " has an offset on the right";
   }
 }
 

@@ -8,7 +8,7 @@ using namespace drums;
 // Levels by kind. The drum voices play kicks at 50 of 128, snares at 20,
 // hi-hats at 80, accents at 7 to 12 and rides at -20: quiet voices get loud
 // material.
-constexpr double kKickDb = -12;
+constexpr double kKickDb = -16.5;
 constexpr double kSnareDb = -10;
 constexpr double kHatDb = -18;
 constexpr double kSnareHatDb = -14;    // played as snare and as hi-hat
@@ -16,6 +16,12 @@ constexpr double kSnareAccentDb = -9;  // played as snare and as accent
 constexpr double kHatAccentDb = -13;   // played as hi-hat and as accent
 constexpr double kAccentDb = -7;
 constexpr double kRideDb = -12;
+
+// The kicks' notes (equal temperament, A4 = 440 Hz).
+constexpr double kE1 = 41.2034;
+constexpr double kG1 = 48.9994;
+constexpr double kA1 = 55.0;
+constexpr double kD2 = 73.4162;
 
 CellRecipe kickCell(KickShape s) {
   return {[s] { return kick(s); }, kKickDb};
@@ -41,19 +47,21 @@ CellRecipe bellCell(BellShape s, double db = kAccentDb) {
 
 std::map<int, CellRecipe> makeCells() {
   std::map<int, CellRecipe> c;
-  // Kicks: start, end, sweep, decay, click, drive.
-  c[0] = kickCell({160, 48, 0.035, 0.22, 0.3, 0.6});
-  c[1] = kickCell({200, 55, 0.02, 0.16, 0.5, 1.0});
-  c[2] = kickCell({120, 45, 0.05, 0.30, 0.1, 0.2});
-  c[3] = kickCell({180, 60, 0.015, 0.11, 0.6, 1.5});
-  c[27] = kickCell({140, 50, 0.04, 0.25, 0.2, 0.4});
-  c[28] = kickCell({250, 52, 0.012, 0.18, 0.7, 2.0});
-  c[32] = kickCell({110, 47, 0.05, 0.20, 0.05, 0.1});
-  c[40] = kickCell({150, 44, 0.04, 0.32, 0.25, 0.5});
-  c[41] = kickCell({220, 58, 0.01, 0.12, 0.9, 0.8});
-  c[54] = kickCell({130, 52, 0.03, 0.14, 0.15, 0.3});
-  c[59] = kickCell({170, 50, 0.025, 0.20, 0.4, 3.0});
-  c[60] = kickCell({100, 42, 0.06, 0.28, 0.1, 0.2});
+  // Kicks: start, end, sweep, decay, click, drive. Each ends on A1, G1, E1
+  // or D2: notes that the scales of five of the eight keys hold (four for E),
+  // so that the boom of a kick agrees with the chords in most sections.
+  c[0] = kickCell({160, kA1, 0.035, 0.13, 0.3, 0.3});
+  c[1] = kickCell({200, kA1, 0.02, 0.11, 0.5, 0.5});
+  c[2] = kickCell({120, kE1, 0.05, 0.14, 0.1, 0.1});
+  c[3] = kickCell({180, kD2, 0.015, 0.10, 0.6, 0.6});
+  c[27] = kickCell({140, kG1, 0.04, 0.14, 0.2, 0.2});
+  c[28] = kickCell({250, kA1, 0.012, 0.12, 0.7, 0.8});
+  c[32] = kickCell({110, kG1, 0.05, 0.13, 0.05, 0.1});
+  c[40] = kickCell({150, kE1, 0.04, 0.14, 0.25, 0.25});
+  c[41] = kickCell({220, kD2, 0.01, 0.10, 0.9, 0.4});
+  c[54] = kickCell({130, kA1, 0.03, 0.11, 0.15, 0.15});
+  c[59] = kickCell({170, kA1, 0.025, 0.12, 0.4, 0.8});
+  c[60] = kickCell({100, kG1, 0.06, 0.14, 0.1, 0.1});
 
   // Snares and claps: tone, tone decay, noise decay, noise band, tone mix,
   // drive, seed; claps: centre, bursts, spacing, tail, width, seed.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drum_kit_cells.h"
+#include "dsp.h"
 #include "kit_layout.h"
 
 namespace quorvane::data {
@@ -15,7 +16,14 @@ constexpr int kCellFrames = drums::kCellFrames;
 constexpr int kFadeFrames = 3528;  // 80 ms: every sound is gone before its cell ends
 // Lifts the whole kit together; set by measuring an hour of the rendered song
 // (measure_levels.sh) so that the mix lands near -17 LUFS without clipping.
-constexpr double kKitTrimDb = 3.5;
+constexpr double kKitTrimDb = 5.0;
+
+// The sequencer cuts snare, hi-hat and accent hits after 28 ms or more; their
+// sounds fall 20 dB within 80 ms so that a cut lands in a tail, not a body.
+constexpr double kCutHoldSeconds = 0.008;
+constexpr double kCutFallSeconds = 0.024;  // time constant: 20 dB in 55 ms
+// Above this the kit rolls off: the top is air, not hiss.
+constexpr double kTopHz = 9500;
 
 double peakOf(const std::vector<double>& l, const std::vector<double>& r) {
   double peak = 0;
@@ -41,6 +49,28 @@ void fadeOut(drums::Hit& hit) {
   }
 }
 
+void tighten(drums::Hit& hit) {
+  for (int i = 0; i < kCellFrames; ++i) {
+    const double t = i / dsp::kRateHz;
+    const double g = dsp::decay(std::max(0.0, t - kCutHoldSeconds), kCutFallSeconds);
+    hit.left[static_cast<size_t>(i)] *= g;
+    hit.right[static_cast<size_t>(i)] *= g;
+  }
+}
+
+void rollOffTop(std::vector<double>& channel) {
+  dsp::Biquad first = dsp::Biquad::lowPass(kTopHz, 0.54);
+  dsp::Biquad second = dsp::Biquad::lowPass(kTopHz, 1.31);
+  for (double& v : channel) v = second.process(first.process(v));
+}
+
+bool isCut(int cell) {
+  for (auto list : {snareCells(), hiHatCells(), accentCells()}) {
+    if (std::find(list.begin(), list.end(), cell) != list.end()) return true;
+  }
+  return false;
+}
+
 void requireRecipe(std::span<const int> cells) {
   for (int c : cells) {
     if (!kitCells().contains(c)) throw std::logic_error("no sound for cell " + std::to_string(c));
@@ -56,12 +86,17 @@ StereoAudio SynthDrumKit::drumKit() const {
   StereoMix kit(static_cast<size_t>(kKitCells) * kCellFrames);
   for (const auto& [cell, recipe] : kitCells()) {
     drums::Hit hit = recipe.make();
+    if (isCut(cell)) tighten(hit);
+    rollOffTop(hit.left);
+    rollOffTop(hit.right);
     fadeOut(hit);
     place(kit, static_cast<size_t>(cell) * kCellFrames, hit.left, hit.right,
           recipe.peakDb + kKitTrimDb);
   }
   std::vector<double> left, right;
   drums::textures(left, right);
+  rollOffTop(left);
+  rollOffTop(right);
   place(kit, static_cast<size_t>(kScrapFirstCell) * kCellFrames, left, right,
         kTexturePeakDb + kKitTrimDb);
   return toPcmAtFullScale(kit);

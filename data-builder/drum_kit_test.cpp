@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "file_plan.h"
+#include "harmony.h"
 #include "kit_layout.h"
+#include "test_support/cell_shape.h"
 #include "test_support/frequency_power.h"
 #include "test_support/loaded_wav.h"
 
@@ -40,6 +43,10 @@ class DrumKit : public ::testing::Test {
     constexpr size_t kSize = 8192;
     return bandShare(powerSpectrum(kit_->samples, static_cast<size_t>(c) * kCellSamples / 2, kSize),
                      kSize, lowHz, highHz);
+  }
+
+  static std::vector<double> monoCell(int c) {
+    return monoFrames(kit_->samples, static_cast<size_t>(c) * kCellSamples / 2, kCellSamples / 2);
   }
 
   static std::map<int, std::set<std::string>> listedCells() {
@@ -99,6 +106,39 @@ TEST_F(DrumKit, KicksAreLowAndHiHatsHigh) {
     } else if (kinds == std::set<std::string>{"hi-hat"}) {
       EXPECT_GT(cellBandShare(c, 4000, 22050), 0.7) << "hi-hat cell " << c;
     }
+  }
+}
+
+// The sequencer cuts these hits after 28 ms or more: a cut should land in a
+// tail, not in the body of the sound.
+TEST_F(DrumKit, SoundsThatTheSequencerCutsFall20DbWithin80Ms) {
+  constexpr double kLongestFall = 0.08;
+  for (auto list : {snareCells(), hiHatCells(), accentCells()}) {
+    for (int c : list) {
+      EXPECT_LE(fallSeconds(monoCell(c), 20), kLongestFall) << "cell " << c;
+    }
+  }
+}
+
+// A kick's boom is a note: it should be one that the section's chords hold
+// in half the keys or more, and short enough not to smear into the bass line.
+TEST_F(DrumKit, KicksAreShortAndEndOnANoteOfHalfTheKeysOrMore) {
+  constexpr double kMostCents = 10;
+  constexpr int kKeys = 8;
+  constexpr int kHalfTheKeys = kKeys / 2;
+  constexpr double kLongestFall = 0.4;
+  for (int c : kickCells()) {
+    const std::vector<double> kick = monoCell(c);
+    const double midi = 69 + 12 * std::log2(tailPitchHz(kick) / 440);
+    const long note = std::lround(midi);
+    EXPECT_LE(std::fabs(midi - static_cast<double>(note)) * 100, kMostCents) << "kick cell " << c;
+    int keysHoldingIt = 0;
+    for (int k = 1; k <= kKeys; ++k) {
+      const std::vector<int> notes = palettePitchClasses(songKeyNumber(k));
+      keysHoldingIt += std::count(notes.begin(), notes.end(), static_cast<int>(note % 12));
+    }
+    EXPECT_GE(keysHoldingIt, kHalfTheKeys) << "kick cell " << c << " ends on MIDI note " << note;
+    EXPECT_LE(fallSeconds(kick, 20), kLongestFall) << "kick cell " << c;
   }
 }
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <numbers>
 
-// Small signal-processing pieces for the synthesised drums.
+// Small signal-processing pieces for the synthesised drums and the shaping of
+// the tonal material.
 namespace quorvane::data::dsp {
 
 inline constexpr double kRateHz = 44100.0;
@@ -30,6 +31,19 @@ class Biquad {
   static Biquad lowPass(double hz, double q) { return make(hz, q, Kind::kLow); }
   static Biquad highPass(double hz, double q) { return make(hz, q, Kind::kHigh); }
   static Biquad bandPass(double hz, double q) { return make(hz, q, Kind::kBand); }
+  // A bell of `gainDb` around `hz`.
+  static Biquad peak(double hz, double q, double gainDb) {
+    Biquad f = make(hz, q, Kind::kBand);
+    const double a = std::pow(10.0, gainDb / 40);
+    const double w = kTwoPi * std::min(hz, kRateHz * 0.45) / kRateHz;
+    const double alpha = std::sin(w) / (2 * q), a0 = 1 + alpha / a;
+    f.b0_ = (1 + alpha * a) / a0;
+    f.b1_ = -2 * std::cos(w) / a0;
+    f.b2_ = (1 - alpha * a) / a0;
+    f.a1_ = -2 * std::cos(w) / a0;
+    f.a2_ = (1 - alpha / a) / a0;
+    return f;
+  }
 
   double process(double x) {
     const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;

@@ -13,8 +13,8 @@ constexpr double kUnityVolume = 128.0;
 constexpr int kPrimaryVolumeCut = 10;  // even measures; odd ones play a tenth of it
 constexpr int kSecondaryVolumeCut = 20;
 // A layer's RMS in the mix, before the sequencer cuts it into hits.
-constexpr double kPrimaryLayerRmsDb = -22.0;
-constexpr double kSecondaryLayerRmsDb = -23.0;
+constexpr double kPrimaryLayerRmsDb = -16.0;
+constexpr double kSecondaryLayerRmsDb = -16.0;
 // Full level: as dense as material gets before it sounds squashed.
 constexpr double kFullRmsDb = -7.0;
 constexpr double kQuietestRmsDb = -24.0;

@@ -3,6 +3,8 @@
 # offline render: loudness of the whole mix, of the drums alone and of the
 # samples alone, and the reverb wrap-arounds and clipped samples per measure.
 #   measure_levels.sh BUILD_DIR [START] [MEASURES]
+# measure_sound.sh, beside it, measures the balance, spectrum, ticks, tuning
+# and loudness of the song from several starts.
 set -euo pipefail
 build=${1:?usage: measure_levels.sh BUILD_DIR [START] [MEASURES]}
 start=${2:-1}

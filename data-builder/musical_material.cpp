@@ -5,6 +5,7 @@
 #include "file_plan.h"
 #include "level_plan.h"
 #include "material_plan.h"
+#include "tonal_shaping.h"
 
 namespace quorvane::data {
 namespace {
@@ -14,10 +15,11 @@ constexpr int64_t kLoopFrames = int64_t{kLoopBars} * kFramesPerBar;
 constexpr int kDigitsPerPrimary = 211;
 constexpr int kDigitsPerSecondary = 307;
 constexpr int kSecondaryDigitBase = 5000;
-constexpr double kCompressionThresholdDb = -18;
-constexpr double kCompressionRatio = 3;
+constexpr double kCompressionThresholdDb = -20;
+constexpr double kCompressionRatio = 5;
 
-StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, double rmsDb) {
+StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, double rmsDb,
+                   double ceilingDb) {
   static_assert(kSampleBars % kLoopBars == 0);
   const Key key = songKeyNumber(keyNumber);
   std::vector<uint32_t> passes;
@@ -25,8 +27,10 @@ StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, dou
     passes.push_back(plan.passes[static_cast<size_t>(pass) % plan.passes.size()]);
   }
   StereoMix mix = arrangeLoops(writeParts(plan, key, digitOffset), kLoopFrames, passes);
+  shapeTonalSpectrum(mix);
   compress(mix, kCompressionThresholdDb, kCompressionRatio);
-  setLoudness(mix, rmsDb, kSampleCeilingDb);
+  setLoudness(mix, rmsDb, ceilingDb);
+  removeOffset(mix, ceilingDb);
   return toPcmAtFullScale(mix);
 }
 
@@ -34,12 +38,13 @@ StereoAudio render(const MaterialPlan& plan, int keyNumber, int digitOffset, dou
 
 StereoAudio MusicalPrimary::primary(int number) const {
   return render(primaryPlan(number), keyOfPrimary(number), number * kDigitsPerPrimary,
-                primaryRmsDb(number));
+                primaryRmsDb(number), kPrimaryCeilingDb);
 }
 
 StereoAudio MusicalSecondary::secondary(int number) const {
   return render(secondaryPlan(number), keyOfSecondary(number),
-                kSecondaryDigitBase + number * kDigitsPerSecondary, secondaryRmsDb(number));
+                kSecondaryDigitBase + number * kDigitsPerSecondary, secondaryRmsDb(number),
+                kSecondaryCeilingDb);
 }
 
 }  // namespace quorvane::data

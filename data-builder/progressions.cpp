@@ -7,6 +7,14 @@ namespace {
 
 using namespace chords;
 
+// A house bass line stands level with the kick: the bass parts play louder
+// than their voices' balance against the chords, and an octave above the
+// register of their plans (E2 and up), over the kicks' notes (41 to 73 Hz)
+// rather than on them, where they carry the harmony without the large
+// peaks of low notes.
+constexpr float kBassLift = 1.5f;
+constexpr int kBassRegisterLift = 12;
+
 // Minor keys: the deep house round, the two-chord vamp, the eleventh with its
 // neighbours, the walk down, and the quartal turn.
 const std::array<Progression, 5> kMinor = {{
@@ -40,9 +48,13 @@ std::vector<Part> writeParts(const MaterialPlan& plan, const Key& key, int digit
       case PartPlan::kChords:
         parts.push_back(chordPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
         break;
-      case PartPlan::kBass:
-        parts.push_back(bassPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
+      case PartPlan::kBass: {
+        Voice lifted = p.voice;
+        lifted.gain *= kBassLift;
+        parts.push_back(
+            bassPart(key, progression, kLoopBars, p.rhythm, p.low + kBassRegisterLift, lifted));
         break;
+      } break;
       case PartPlan::kArpeggio:
         parts.push_back(arpeggioPart(key, progression, kLoopBars, p.rhythm, p.low, p.voice));
         break;
