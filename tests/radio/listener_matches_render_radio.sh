@@ -47,8 +47,10 @@ for codec in flac opus vorbis; do
       ;;
     vorbis)
       # Each measure is a chain of its own; ffmpeg shifts a few hundred frames
-      # at some chain starts, so every second is aligned on its own.
-      awk -v c="$(field median_second "$line")" 'BEGIN { exit !(c >= 0.9) }' ||
+      # at some chain starts, so every second is aligned on its own. Vorbis
+      # keeps less of the bright chords than Opus does (about 0.84 here); a
+      # wrong measure or a wrong song stays under 0.4.
+      awk -v c="$(field median_second "$line")" 'BEGIN { exit !(c >= 0.75) }' ||
         fail "vorbis: median correlation $(field median_second "$line") of a second with the render"
       ;;
   esac
