@@ -61,12 +61,15 @@ class OptionParser {
 
     if (!std::filesystem::is_directory(data)) return fail("data directory '%s' not found", data);
     options.dataDirectory = data;
-    const std::optional<int32_t> startValue = parseWhole<int32_t>(start);
-    if (!startValue) {
-      return fail("--start '%s' is not a measure number (a whole number from %d to %d)", start,
-                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    // Measures run to 4294967295; a negative number counts back from the end.
+    const std::optional<int64_t> startValue = parseWhole<int64_t>(start);
+    if (!startValue || *startValue < std::numeric_limits<int32_t>::min() ||
+        *startValue > std::numeric_limits<uint32_t>::max()) {
+      return fail("--start '%s' is not a measure number (a whole number from %d to %u)", start,
+                  std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
     }
-    options.start = *startValue;
+    // The position files hold the measure's 32 bits, as the program stores them.
+    options.start = static_cast<int32_t>(static_cast<uint32_t>(*startValue));
     const std::optional<uint32_t> count = parseWhole<uint32_t>(measures);
     if (!count || *count == 0) {
       return fail("--measures '%s' is not a count of measures (1 to %u)", measures,

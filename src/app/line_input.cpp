@@ -29,14 +29,16 @@ bool isAccepted(signed char c) {
 int inputData(SDL_Surface* surface, char* answer, size_t capacity, const char* prompt,
               const TextStyle& style, EventSource& events) {
   const int promptWidth = kPixelsPerPromptCharacter * static_cast<int>(std::strlen(prompt));
-  const int line = style.inputLine;
+  auto draw = [&](const char* text, int grey, int x) {
+    drawTextAt(surface, text, grey, x + kTextMargin, style.inputTop, kSmallTextSize, style);
+  };
   int result = 1;
   bool finished = false;
   size_t count = 0;
   answer[0] = 0;
 
-  drawText(surface, prompt, kPromptGrey, 0, line, style);
-  drawText(surface, kField, kFieldGrey, promptWidth - 1, line, style);
+  draw(prompt, kPromptGrey, 0);
+  draw(kField, kFieldGrey, promptWidth - 1);
   events.present(surface);
 
   while (!finished) {
@@ -60,13 +62,13 @@ int inputData(SDL_Surface* surface, char* answer, size_t capacity, const char* p
       events.delay(kPerEventDelay);
     }
     events.delay(kPerPassDelay);
-    drawText(surface, kField, kFieldGrey, promptWidth - 10, line, style);
-    drawText(surface, answer, kAnswerGrey, promptWidth, line, style);
+    draw(kField, kFieldGrey, promptWidth - 10);
+    draw(answer, kAnswerGrey, promptWidth);
     events.present(surface);
   }
 
-  drawText(surface, kBlank, kBlankGrey, 0, line, style);
-  drawText(surface, kBlank, kBlankGrey, promptWidth - 10, line, style);
+  draw(kBlank, kBlankGrey, 0);
+  draw(kBlank, kBlankGrey, promptWidth - 10);
   events.present(surface);
   return result;
 }

@@ -43,7 +43,7 @@ void audioCallback(void* userdata, Uint8* stream, int len) {
 TextStyle textStyleOf(const ScreenLayout& screen) {
   return {.fixedLinePitch = screen.fixedLinePitch,
           .redTint = screen.redTint,
-          .inputLine = screen.inputLine};
+          .inputTop = screen.inputTop};
 }
 
 // Without a display SDL falls back to drivers that draw nowhere; a window

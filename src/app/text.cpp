@@ -20,10 +20,9 @@ SDL_Color textColour(const TextStyle& style, int grey) {
           static_cast<Uint8>(grey), 0};
 }
 
-void drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
-               const TextStyle& style) {
-  const TextPlacement at = placeText(style, x, line, size);
-  SDL_Rect destination = {static_cast<Sint16>(at.left), static_cast<Sint16>(at.top), 0, 0};
+void drawTextAt(SDL_Surface* surface, const char* text, int grey, int left, int top, int size,
+                const TextStyle& style) {
+  SDL_Rect destination = {static_cast<Sint16>(left), static_cast<Sint16>(top), 0, 0};
   TTF_Font* font = TTF_OpenFont(kFontFile, size);
   if (font == nullptr) return;  // the start-up check reports a missing font once
   SDL_Surface* rendered = TTF_RenderText_Shaded(font, text, textColour(style, grey), kWhite);
@@ -32,6 +31,12 @@ void drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line
   }
   SDL_FreeSurface(rendered);
   TTF_CloseFont(font);
+}
+
+void drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
+               const TextStyle& style) {
+  const TextPlacement at = placeText(style, x, line, size);
+  drawTextAt(surface, text, grey, at.left, at.top, size, style);
 }
 
 void drawText(SDL_Surface* surface, const char* text, int grey, int x, int line,

@@ -9,7 +9,7 @@ namespace quorvane {
 struct TextStyle {
   int fixedLinePitch = 0;  // 0: point size + 2
   int redTint = 15;        // added to the red of the foreground, mod 256
-  int inputLine = 31;      // text line of the modal line input
+  int inputTop = 502;      // pixel row of the modal line input's top
 };
 
 inline constexpr int kTextMargin = 10;
@@ -25,7 +25,11 @@ TextPlacement placeText(const TextStyle& style, int x, int line, int size);
 // Foreground colour for a grey level.
 SDL_Color textColour(const TextStyle& style, int grey);
 
-// Draws one line shaded on white; the font file is opened and closed per call.
+// Draws one line shaded on white with its top-left pixel at (left, top); the
+// font file is opened and closed per call.
+void drawTextAt(SDL_Surface* surface, const char* text, int grey, int left, int top, int size,
+                const TextStyle& style);
+// The same at a text position (see placeText).
 void drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
                const TextStyle& style = {});
 void drawText(SDL_Surface* surface, const char* text, int grey, int x, int line,

@@ -23,7 +23,7 @@ TEST(TextPlacement, PitchIsPointSizePlusTwo) {
 }
 
 TEST(TextPlacement, FixedPitchIgnoresSize) {
-  const TextStyle fixed{.fixedLinePitch = 16, .redTint = 0, .inputLine = 25};
+  const TextStyle fixed{.fixedLinePitch = 16, .redTint = 0, .inputTop = 410};
   EXPECT_EQ(placeText(fixed, 340, 3, 100).top, 58);
   EXPECT_EQ(placeText(fixed, 0, 25, 14).top, 410);
 }

@@ -58,7 +58,7 @@ const Edition& classicEdition() {
           .screenNeeds = "the display has to offer it",
           .fixedLinePitch = 16,
           .redTint = 0,
-          .inputLine = 25,
+          .inputTop = 410,  // line 25
           .pictureX = 25,
           .pictureY = 218,
           .pictureClipWidth = 400,

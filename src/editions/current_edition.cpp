@@ -51,8 +51,9 @@ const Edition& currentEdition() {
           .screenNeeds = "a graphical display is needed",
           .fixedLinePitch = 0,
           .redTint = 15,
-          // The prompt's own line 32 lies below the window; 31 is the last visible one.
-          .inputLine = 31,
+          // The prompt's 17 rows end just inside the window, below the about
+          // text's last row (478 to 496).
+          .inputTop = 502,
           .pictureX = 480,
           .pictureY = 118,
           .pictureClipWidth = 900,

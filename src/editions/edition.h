@@ -15,7 +15,7 @@ struct ScreenLayout {
   const char* screenNeeds;  // and what it takes
   int fixedLinePitch;       // 0: point size + 2
   int redTint;              // added to the red of text colours
-  int inputLine;            // text line of the jump prompt
+  int inputTop;             // pixel row of the jump prompt's top
   int pictureX;             // where the picture's top-left corner lands
   int pictureY;
   uint16_t pictureClipWidth;  // source rectangle size handed to the blit

@@ -5,25 +5,38 @@
 namespace quorvane {
 
 // The one owner of the device's pause. The song holds the device while it
-// waits for a worker and the keys hold it before a seek; the work of the
-// next measure releases it once no replay is due. The user's own pause
-// (space) is remembered apart, for the clock.
+// waits for a worker (and from the opening of the device), a seek holds it
+// for its replay; the work of the next measure releases it once no replay is
+// due. The user's pause (space) is kept apart: the device sounds only when
+// neither holds it. A seek lands and plays on, so it ends the user's pause:
+// what is heard, the clock and the next space then agree.
 class PauseState {
  public:
   explicit PauseState(Host& host) : host_(host) {}
 
-  void hold() { host_.pauseAudio(true); }
-  void release() { host_.pauseAudio(false); }
-  // Space: pauses or resumes the device; true when the user has paused it.
+  void hold() {
+    held_ = true;
+    host_.pauseAudio(true);
+  }
+  void release() {
+    held_ = false;
+    if (!pausedByUser_) host_.pauseAudio(false);
+  }
+  void holdForSeek() {
+    pausedByUser_ = false;
+    hold();
+  }
+  // Space: pauses or resumes; true when the user has paused.
   bool toggleByUser() {
     pausedByUser_ = !pausedByUser_;
-    host_.pauseAudio(pausedByUser_);
+    if (pausedByUser_ || !held_) host_.pauseAudio(pausedByUser_);
     return pausedByUser_;
   }
   bool pausedByUser() const { return pausedByUser_; }
 
  private:
   Host& host_;
+  bool held_ = true;  // a device is opened paused
   bool pausedByUser_ = false;
 };
 

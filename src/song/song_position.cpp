@@ -19,6 +19,7 @@ constexpr uint32_t kSecondSection = 32;
 // still finishing cannot slip a measure end in between.
 template <typename Resume>
 void seek(Engine& engine, Resume resumeAt, uint32_t replay) {
+  engine.pause.holdForSeek();
   AudioLock lock(engine.host);
   PlayState& play = engine.play;
   const uint32_t playing = play.totalMeasure.load(std::memory_order_relaxed);
@@ -68,10 +69,11 @@ void seekJump(Engine& engine, std::string_view typed) {
   const std::optional<int64_t> number = scanDecimal(typed);
   auto typedMeasure = [&number](uint32_t playing) {
     if (!number) return playing;
-    // Beyond the 32-bit range the nearest measure "%d" could hold is meant.
+    // Measures run to 4294967295; a negative number counts back from the
+    // song's end. Beyond that range the nearest number it holds is meant.
     const int64_t clamped = std::clamp<int64_t>(*number, std::numeric_limits<int32_t>::min(),
-                                                std::numeric_limits<int32_t>::max());
-    return static_cast<uint32_t>(static_cast<int32_t>(clamped));
+                                                std::numeric_limits<uint32_t>::max());
+    return static_cast<uint32_t>(clamped);
   };
   seek(engine, typedMeasure, kSeekReplay);
 }

@@ -13,14 +13,16 @@ void readStartPosition(Engine& engine);
 // counts the measures to replay silently in preLoadCount.
 void rewindForReplay(Engine& engine);
 
-// The seek keys. The caller has held the device (PauseState::hold); each sets totalMeasure and
-// preLoadCount under the audio lock so the replay prepares the measures up to
-// where playback resumes. All measure arithmetic wraps at 2^32.
+// The seek keys. Each holds the device and ends a pause by the user (the
+// replay's end starts the sound), then sets totalMeasure and preLoadCount
+// under the audio lock so the replay prepares the measures up to where
+// playback resumes. All measure arithmetic wraps at 2^32.
 void seekBack(Engine& engine);     // b: the last 32 measures again
 void seekForward(Engine& engine);  // n: 64 measures on
 void seekRestart(Engine& engine);  // r: the start of the second section
-// j: the number typed, read like "%d" (a number beyond the 32-bit range is
-// clamped to it); text without a number jumps to the measure playing.
+// j: the number typed, from -2147483648 (a negative number counts back from
+// the song's end at 2^32) to 4294967295, a number beyond clamped to that
+// range; text without a number jumps to the measure playing.
 void seekJump(Engine& engine, std::string_view typed);
 
 }  // namespace quorvane

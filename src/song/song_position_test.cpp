@@ -126,8 +126,14 @@ TEST(SeekKeys, MoveThePositionUnderTheAudioLockWithWrappingArithmetic) {
       {"j no number", [](Engine& e) { seekJump(e, "abc"); }, 100, 68, 32},
       {"j empty", [](Engine& e) { seekJump(e, ""); }, 100, 68, 32},
       {"j sign only", [](Engine& e) { seekJump(e, "-"); }, 100, 68, 32},
-      // Beyond the 32-bit range the nearest measure "%d" could hold is meant.
-      {"j huge", [](Engine& e) { seekJump(e, "99999999999999999999"); }, 10, 2147483615u, 32},
+      // Every measure can be typed as it is; beyond the range the nearest is meant.
+      {"j 2147483648", [](Engine& e) { seekJump(e, "2147483648"); }, 10, 2147483616u, 32},
+      {"j 3000000000", [](Engine& e) { seekJump(e, "3000000000"); }, 10, 2999999968u, 32},
+      {"j -1294967296", [](Engine& e) { seekJump(e, "-1294967296"); }, 10, 2999999968u, 32},
+      {"j 4294967295", [](Engine& e) { seekJump(e, "4294967295"); }, 10, 4294967263u, 32},
+      {"j 4294967296", [](Engine& e) { seekJump(e, "4294967296"); }, 10, 4294967263u, 32},
+      {"j huge", [](Engine& e) { seekJump(e, "99999999999999999999"); }, 10, 4294967263u, 32},
+      {"j -2147483648", [](Engine& e) { seekJump(e, "-2147483648"); }, 10, 2147483616u, 32},
       {"j huge negative", [](Engine& e) { seekJump(e, "-99999999999"); }, 10, 2147483616u, 32},
   };
   for (const Case& c : cases) {
@@ -185,6 +191,63 @@ TEST(SeekKeys, ReplayPreparesTheMeasuresUpToWherePlaybackResumes) {
     SongRig rig(1, 1);
     seekRestart(playingAt(rig, 17));
     EXPECT_EQ(rig.play(1), measureRun(18, 32));
+    EXPECT_FALSE(rig.host.paused);
+  }
+}
+
+// The user's pause (space) and the holds of the song meet in PauseState:
+// the device sounds only when neither holds it, and a seek ends the pause.
+TEST(PauseAndSeek, ASeekDuringAPauseLandsPlaysOnAndEndsThePause) {
+  const struct {
+    const char* name;
+    void (*press)(Engine&);
+    uint32_t firstReplayed;
+  } keys[] = {
+      {"b", seekBack, 4294967275u},
+      {"n", seekForward, 43},
+      {"j", [](Engine& e) { seekJump(e, "500"); }, 469},
+      {"r", seekRestart, 17},
+  };
+  for (const auto& key : keys) {
+    SongRig rig(1, 1);
+    Engine& engine = playingAt(rig, 10);
+    engine.pause.release();
+    ASSERT_TRUE(engine.pause.toggleByUser()) << key.name;
+    ASSERT_TRUE(rig.host.paused);
+    key.press(engine);
+    EXPECT_FALSE(engine.pause.pausedByUser()) << key.name << ": the clock runs again";
+    const std::vector<uint32_t> prepared = rig.play(1);
+    ASSERT_FALSE(prepared.empty()) << key.name;
+    EXPECT_EQ(prepared.front(), key.firstReplayed) << key.name;
+    EXPECT_FALSE(rig.host.paused) << key.name << ": the seek plays on";
+    EXPECT_TRUE(engine.pause.toggleByUser()) << key.name << ": the next space pauses";
+    EXPECT_TRUE(rig.host.paused) << key.name;
+  }
+}
+
+TEST(PauseAndSeek, SpaceDuringAReplayKeepsTheSoundOffUntilBothHaveEnded) {
+  {
+    // Paused during the replay: its end does not start the sound.
+    SongRig rig(1, 1);
+    Engine& engine = playingAt(rig, 10);
+    seekBack(engine);
+    EXPECT_TRUE(engine.pause.toggleByUser());
+    EXPECT_EQ(rig.play(1), measureRun(4294967275u, 10));
+    EXPECT_TRUE(rig.host.paused);
+    EXPECT_TRUE(engine.pause.pausedByUser());
+    EXPECT_FALSE(engine.pause.toggleByUser());
+    EXPECT_FALSE(rig.host.paused);
+    EXPECT_EQ(rig.play(2), measureRun(11, 11)) << "measure 10 sounds, then 11 is prepared";
+  }
+  {
+    // Paused and resumed during the replay: the replay still ends first.
+    SongRig rig(1, 1);
+    Engine& engine = playingAt(rig, 10);
+    seekBack(engine);
+    engine.pause.toggleByUser();
+    engine.pause.toggleByUser();
+    EXPECT_TRUE(rig.host.paused) << "the replay still holds the device";
+    EXPECT_EQ(rig.play(1), measureRun(4294967275u, 10));
     EXPECT_FALSE(rig.host.paused);
   }
 }

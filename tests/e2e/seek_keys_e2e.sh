@@ -1,6 +1,7 @@
 # The seek keys, typed as a user would, move the song where they should:
-# r to measure 32, j to the typed measure, n 64 measures on, b back to the
-# measure playing; space holds the song still.
+# r to measure 32, j to the typed measure (any of the 2^32, as typed), n 64
+# measures on, b back to the measure playing; space holds the song still, and
+# a seek during the pause lands, plays on and ends the pause.
 source "$(dirname "$0")/lib.sh"
 
 # expect_position LOW HIGH WHAT: the last measure prepared lies in LOW..HIGH.
@@ -35,12 +36,12 @@ await_position 32 34 "r"
 
 press "$window" j
 sleep 0.5
-xdotool type --delay 80 "1000"
+xdotool type --delay 80 "3000000000"
 press "$window" Return
-await_position 1000 1002 "j 1000"
+await_position 3000000000 3000000002 "j 3000000000"
 
 press "$window" n
-await_position 1064 1067 "n"
+await_position 3000000064 3000000067 "n"
 
 before=$(stored_position)
 press "$window" b
@@ -52,7 +53,16 @@ sleep 0.5
 held=$(stored_position)
 sleep 5
 expect_position "$held" "$held" "space"
+
+# b during the pause: the song goes back and plays on past where it was held,
+# and the next space pauses it again rather than resuming it.
+press "$window" b
+await_position $((held + 2)) $((held + 4)) "b during the pause"
 press "$window" space
+sleep 0.5
+held=$(stored_position)
+sleep 4.5
+expect_position "$held" "$held" "space after b"
 
 still_running || fail "quorvane ended: $(cat "$E2E_DIR/stderr.txt")"
 press "$window" Escape

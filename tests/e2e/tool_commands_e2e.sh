@@ -23,6 +23,24 @@ tail -c $((3 * 705600)) "$E2E_DIR/b.wav" | cmp -s - "$E2E_DIR/a.raw" || fail "wa
 lines=$("$QV_TOOL" trace --data "$QV_DATA" --start 300 --measures 3 | grep -c '^{"measure":')
 [ "$lines" = 66 ] || fail "trace gave $lines lines"
 
+# Every measure can be given as it is: the upper half of the song by its own
+# number or counted back from the end gives the same bytes.
+for start in 3000000000 -1294967296; do
+  "$QV_TOOL" render --data "$QV_DATA" --start "$start" --measures 1 --out "$E2E_DIR/render$start.raw" \
+    2>/dev/null || fail "render --start $start"
+  "$QV_TOOL" trace --data "$QV_DATA" --start "$start" --measures 1 >"$E2E_DIR/trace$start.txt" ||
+    fail "trace --start $start"
+done
+cmp -s "$E2E_DIR/render3000000000.raw" "$E2E_DIR/render-1294967296.raw" || fail "render --start 3000000000 differs"
+cmp -s "$E2E_DIR/trace3000000000.txt" "$E2E_DIR/trace-1294967296.txt" || fail "trace --start 3000000000 differs"
+grep -q '"measure":3000000000' "$E2E_DIR/trace3000000000.txt" || fail "trace --start 3000000000 does not reach it"
+for bad in 4294967296 -2147483649 3e9; do
+  if "$QV_TOOL" render --data "$QV_DATA" --start $bad --measures 1 --out "$E2E_DIR/c.raw" 2>"$E2E_DIR/err.txt"; then
+    fail "render accepted --start $bad"
+  fi
+  grep -qF -e "$bad" "$E2E_DIR/err.txt" || fail "no clear message for --start $bad"
+done
+
 if "$QV_TOOL" render --data "$E2E_DIR/nowhere" --start 1 --measures 1 --out "$E2E_DIR/c.wav" 2>"$E2E_DIR/err.txt"; then
   fail "render without data succeeded"
 fi
