@@ -54,13 +54,7 @@ chmod -R a+rX "$E2E_DIR/bin" "$QV_SANITIZER_FILES"
   fail "render failed"
 PROGRAM_DIR="$E2E_DIR/bin" RUN_AS="setpriv --reuid=65534 --regid=65534 --clear-groups" \
   start_program quorvane
-# The device writes silence through the start-up replay, whose length depends
-# on the machine's load; so the render itself is awaited in the device output.
-for _ in $(seq 240); do
-  "$QV_STREAM_MATCH" "$E2E_DIR/render.raw" "$E2E_DIR/sound.raw" >/dev/null 2>&1 && break
-  still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-  sleep 0.5
-done
+wait_for_render "$E2E_DIR/render.raw" 120
 play_and_quit "read-only directory"
 chmod 755 "$E2E_DIR/data"
 [ "$(cat "$E2E_DIR/data/meas1.txt") $(cat "$E2E_DIR/data/meas2.txt")" = "500 301" ] ||

@@ -229,6 +229,19 @@ wait_for_sound_bytes() {
   fail "the device wrote fewer than $bytes bytes in $seconds s"
 }
 
+# wait_for_render RENDER SECONDS: until the device output holds the whole
+# RENDER. The paused device writes silence through the start-up replay, whose
+# length depends on the machine's load, so a count of bytes is no measure.
+wait_for_render() {
+  local render=$1 seconds=$2
+  for _ in $(seq $((seconds * 2))); do
+    "$QV_STREAM_MATCH" "$render" "$E2E_DIR/sound.raw" >/dev/null 2>&1 && return 0
+    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+    sleep 0.5
+  done
+  "$QV_STREAM_MATCH" "$render" "$E2E_DIR/sound.raw" || fail "device output differs from the render"
+}
+
 # sound_played: the device has written something other than silence.
 sound_played() { [ "$(tr -d '\0' <"$E2E_DIR/sound.raw" | head -c 1 | wc -c)" = 1 ]; }
 

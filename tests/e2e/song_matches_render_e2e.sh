@@ -4,7 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 
 readonly MEASURES=7
-readonly MEASURE_BYTES=705600
 
 start_display
 prepare_data
@@ -18,8 +17,7 @@ start_program quorvane
 window=$(wait_for_window "Q U O R V A N E")
 
 # Leading silence while the device waits for the replay, then the music.
-wait_for_sound_bytes $(((MEASURES + 3) * MEASURE_BYTES)) 90
-"$QV_STREAM_MATCH" "$E2E_DIR/render.raw" "$E2E_DIR/sound.raw" || fail "device output differs from the render"
+wait_for_render "$E2E_DIR/render.raw" 120
 
 press "$window" Escape
 wait_for_exit 10
