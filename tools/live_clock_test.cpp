@@ -23,7 +23,8 @@ TEST(LiveClock, PlacesAroundTheEpoch) {
       {seconds(4 * 900) + milliseconds(500), 901, 22050},
       {milliseconds(-1), 0, 176355},  // the last frame of the measure before
       {seconds(-4), 0, 0},
-      {seconds(int64_t{4} * 2147483646), 2147483647, 0},
+      // Far on, yet inside the clock's nanosecond range (to the year 2262).
+      {seconds(int64_t{4} * 1000000000), 1000000001, 0},
   };
   for (const Case& c : cases) {
     const SongPlace place = livePlace(kEpoch + c.sinceEpoch);
