@@ -14,6 +14,10 @@ constexpr uint32_t kSecondaryLoaderOffset = 24;
 constexpr uint32_t kPrimaryLoaderOffset = 30;
 }  // namespace
 
+// A late loader holds the device. The hold ends with the rest of the
+// measure's work, and only once no replay is due: resuming here, inside a
+// replay, would let the device count silent measures and start the music
+// partway into one.
 void takeOverLoadedSection(Engine& engine, uint32_t m) {
   SampleLibrary& samples = engine.samples;
   if (!samples.priSampleLoaded.load(std::memory_order_acquire) ||
@@ -21,7 +25,6 @@ void takeOverLoadedSection(Engine& engine, uint32_t m) {
     engine.pause.hold();
     waitForFlag(engine.host, samples.priSampleLoaded);
     waitForFlag(engine.host, samples.secSampleLoaded);
-    engine.pause.release();
   }
   engine.arranger.actualSample = samples.newActualSample;
   engine.arranger.actualSecSample = samples.newActualSecSample;
