@@ -114,13 +114,14 @@ StageFailure loadMaterial(Engine& engine) {
 void showAboutScreen(SdlHost& host, const ScreenLayout& layout) {
   drawAboutScreen(host.screen(), layout, host.textStyle());
   drawPicture(host.screen(), layout);
-  SDL_Flip(host.screen());
+  host.present();
 }
 
 // Ends SDL. After a start-up that cannot go on too: the sound device's
 // thread would otherwise keep running while the process unloads its
 // libraries, and crash it on the way out.
 int leave(int status) {
+  closeFonts();
   TTF_Quit();
   SDL_Quit();
   return status;
