@@ -12,6 +12,7 @@
 #include "app/event_loop.h"
 #include "app/screen.h"
 #include "app/sdl_host.h"
+#include "app/software_presentation.h"
 #include "app/text.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -136,6 +137,7 @@ int runProgram(const Edition& edition) {
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
 
+  preferSoftwarePresentation();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {
     std::printf("Unable to init SDL: %s\n", SDL_GetError());
     return kStatusNoSdl;
