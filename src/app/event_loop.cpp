@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
-#include "song/clock_text.h"
+#include <string>
+#include <utility>
+
 #include "app/line_input.h"
 #include "app/screen.h"
+#include "song/clock_text.h"
 #include "song/song_driver.h"
 #include "song/song_position.h"
 
@@ -13,15 +16,27 @@ namespace quorvane {
 namespace {
 
 constexpr const char* kJumpPrompt = "Enter measure to jump to";
-constexpr Uint32 kClockInterval = 100;
+// SDL 1.2 cannot wait for an event with a timeout, and its own SDL_WaitEvent
+// polls at this interval. The measure's work and the clock are looked at as
+// often: the work has a whole measure of slack, and the clock moves only when
+// the device takes its next buffer, every 95 or 186 ms.
+constexpr Uint32 kPollInterval = 10;
 
 struct LoopState {
   bool running = true;
-  Uint32 lastClockTick = 0;
+  std::string clockShown;
+  uint64_t songDrawsSeen = 0;
   char jumpText[256] = {};
 };
 
-void drawClock(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
+bool replayDue(const Engine& engine) {
+  return engine.play.preLoadCount.load(std::memory_order_relaxed) > 0;
+}
+
+// Draws the clock when its text has changed or the song drew, which may have
+// covered it, and shows only its area; during a replay it is shown with the
+// song's drawing.
+void updateClock(Engine& engine, SdlHost& host, const ScreenLayout& layout, LoopState& state) {
   uint32_t measure = 0;
   uint32_t loopPos = 0;
   {
@@ -29,9 +44,17 @@ void drawClock(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
     measure = engine.play.totalMeasure.load();
     loopPos = engine.play.loopPos.load();
   }
-  drawText2(host.screen(), clockText(measure, loopPos).c_str(), layout.clockGrey, layout.clockX,
-            layout.clockLine, layout.clockSize, host.textStyle());
-  host.flip();
+  std::string text = clockText(measure, loopPos);
+  if (text == state.clockShown && host.songDraws() == state.songDrawsSeen) return;
+  const SDL_Rect drawn = drawText2(host.screen(), text.c_str(), layout.clockGrey, layout.clockX,
+                                   layout.clockLine, layout.clockSize, host.textStyle());
+  if (replayDue(engine)) {
+    host.flip();
+  } else {
+    SDL_UpdateRect(host.screen(), drawn.x, drawn.y, drawn.w, drawn.h);
+  }
+  state.clockShown = std::move(text);
+  state.songDrawsSeen = host.songDraws();
 }
 
 void handleKey(SDLKey key, Engine& engine, SdlHost& host, const ScreenLayout& layout,
@@ -59,6 +82,8 @@ void handleKey(SDLKey key, Engine& engine, SdlHost& host, const ScreenLayout& la
       // The prompt's blanking runs into the picture; put it back.
       drawPicture(host.screen(), layout);
       host.flip();
+      // Whatever the prompt covered is drawn again, the clock too.
+      state.clockShown.clear();
       seekJump(engine, state.jumpText);
       break;
     }
@@ -86,11 +111,11 @@ void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
       }
       SDL_Delay(1);
     }
-    SDL_Delay(1);
-    if (SDL_GetTicks() > state.lastClockTick + kClockInterval) {
-      if (!engine.pause.pausedByUser()) drawClock(engine, host, layout);
-      state.lastClockTick = SDL_GetTicks();
-    }
+    if (!engine.pause.pausedByUser()) updateClock(engine, host, layout, state);
+    // A replay runs its measures back to back; between them the loop sleeps.
+    if (replayDue(engine)) continue;
+    host.presentHeldBack();
+    SDL_Delay(kPollInterval);
   }
 }
 

@@ -20,15 +20,29 @@ void SdlHost::startThread(ThreadEntry entry, void* arg) {
 }
 
 void SdlHost::drawText(const char* text, int grey, int x, int line) {
+  ++songDraws_;
   quorvane::drawText(screen_, text, grey, x, line, style_);
 }
 
 void SdlHost::drawText2(const char* text, int grey, int x, int line, int size) {
+  ++songDraws_;
   quorvane::drawText2(screen_, text, grey, x, line, size, style_);
 }
 
+void SdlHost::delay(uint32_t milliseconds) {
+  presentHeldBack();
+  SDL_Delay(milliseconds);
+}
+
 void SdlHost::flip() {
+  heldBack_ = true;
+  if (SDL_GetTicks() - lastPresent_ >= kMinFlipInterval) present();
+}
+
+void SdlHost::present() {
   if (screen_ != nullptr) SDL_Flip(screen_);
+  heldBack_ = false;
+  lastPresent_ = SDL_GetTicks();
 }
 
 void SdlHost::showError(const char* message) {

@@ -12,6 +12,7 @@
 #include "app/event_loop.h"
 #include "app/screen.h"
 #include "app/sdl_host.h"
+#include "app/software_presentation.h"
 #include "app/text.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -114,13 +115,14 @@ StageFailure loadMaterial(Engine& engine) {
 void showAboutScreen(SdlHost& host, const ScreenLayout& layout) {
   drawAboutScreen(host.screen(), layout, host.textStyle());
   drawPicture(host.screen(), layout);
-  SDL_Flip(host.screen());
+  host.present();
 }
 
 // Ends SDL. After a start-up that cannot go on too: the sound device's
 // thread would otherwise keep running while the process unloads its
 // libraries, and crash it on the way out.
 int leave(int status) {
+  closeFonts();
   TTF_Quit();
   SDL_Quit();
   return status;
@@ -135,6 +137,7 @@ int runProgram(const Edition& edition) {
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
 
+  preferSoftwarePresentation();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {
     std::printf("Unable to init SDL: %s\n", SDL_GetError());
     return kStatusNoSdl;

@@ -25,14 +25,18 @@ TextPlacement placeText(const TextStyle& style, int x, int line, int size);
 // Foreground colour for a grey level.
 SDL_Color textColour(const TextStyle& style, int grey);
 
-// Draws one line shaded on white with its top-left pixel at (left, top); the
-// font file is opened and closed per call.
-void drawTextAt(SDL_Surface* surface, const char* text, int grey, int left, int top, int size,
-                const TextStyle& style);
+// Draws one line shaded on white with its top-left pixel at (left, top) and
+// returns the area it covered (empty when nothing was drawn). The font of
+// each point size is opened at its first use and kept until closeFonts();
+// main thread only.
+SDL_Rect drawTextAt(SDL_Surface* surface, const char* text, int grey, int left, int top, int size,
+                    const TextStyle& style);
 // The same at a text position (see placeText).
-void drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
-               const TextStyle& style = {});
+SDL_Rect drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
+                   const TextStyle& style = {});
 void drawText(SDL_Surface* surface, const char* text, int grey, int x, int line,
               const TextStyle& style = {});
+// Closes the fonts drawText2 opened; before TTF_Quit.
+void closeFonts();
 
 }  // namespace quorvane

@@ -1,0 +1,89 @@
+#!/bin/bash
+# Processor time of the running program per second of music, for two builds
+# side by side: each plays under its own Xvfb with SDL's disk audio driver,
+# which takes the sound at real-time pace, and the figure is the user + system
+# time from /proc/PID/stat over a window of steady play (after start-up),
+# divided by the seconds of sound the device took meanwhile.
+# usage: benchmarks/play_cpu.sh OLD_SRC_DIR NEW_SRC_DIR DATA_DIR [SECONDS]
+#   *_SRC_DIR: a build's src/ folder holding quorvane and quorvane-classic
+set -euo pipefail
+if [ $# -lt 3 ]; then
+  echo "usage: $0 OLD_SRC_DIR NEW_SRC_DIR DATA_DIR [SECONDS]" >&2
+  exit 2
+fi
+old=$(realpath -- "$1") new=$(realpath -- "$2") data=$(realpath -- "$3") seconds=${4:-60}
+for build in "$old" "$new"; do
+  for program in quorvane quorvane-classic; do
+    [ -x "$build/$program" ] || { echo "not an executable: $build/$program" >&2; exit 2; }
+  done
+done
+[ -d "$data" ] || { echo "not a directory: $data" >&2; exit 2; }
+[[ $seconds =~ ^[0-9]+$ ]] || { echo "SECONDS must be a whole number" >&2; exit 2; }
+command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid="" program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+readonly kBytesPerSecond=176400
+readonly kSettleSeconds=8 # start-up and its replay, not part of the figure
+ticks_per_second=$(getconf CLK_TCK)
+
+# cpu_ticks PID: user + system clock ticks of the process and its threads.
+cpu_ticks() {
+  # Fields after the command name, which is in parentheses and may hold spaces.
+  local rest
+  rest=$(sed 's/^.*) //' "/proc/$1/stat")
+  awk '{ print $12 + $13 }' <<<"$rest"
+}
+
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && { export DISPLAY=":$(tr -dc '0-9' <"$work/display")"; return; }
+    sleep 0.1
+  done
+  echo "Xvfb did not start" >&2
+  exit 1
+}
+
+# measure BUILD PROGRAM: prints CPU ms per second of music.
+measure() {
+  local build=$1 program=$2 run="$work/run"
+  rm -rf "$run" && mkdir -p "$run/data"
+  cp -r "$data"/. "$run/data/"
+  rm -f "$run/data/meas1.txt" "$run/data/meas2.txt"
+  (cd "$run/data" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$run/sound.raw" \
+    "$build/$program" >"$run/stdout" 2>"$run/stderr") &
+  program_pid=$!
+  sleep "$kSettleSeconds"
+  kill -0 "$program_pid" 2>/dev/null || { echo "$program ended: $(cat "$run/stderr")" >&2; exit 1; }
+  local ticks0 bytes0 ticks1 bytes1
+  ticks0=$(cpu_ticks "$program_pid")
+  bytes0=$(stat -c %s "$run/sound.raw")
+  sleep "$seconds"
+  ticks1=$(cpu_ticks "$program_pid")
+  bytes1=$(stat -c %s "$run/sound.raw")
+  kill "$program_pid" && wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  awk -v t=$((ticks1 - ticks0)) -v b=$((bytes1 - bytes0)) -v hz="$ticks_per_second" \
+    -v bps="$kBytesPerSecond" 'BEGIN { printf "%.1f", 1000 * t / hz / (b / bps) }'
+}
+
+start_display
+printf '%-18s %14s %14s\n' "CPU ms per s" "old" "new"
+for program in quorvane quorvane-classic; do
+  before=$(measure "$old" "$program")
+  after=$(measure "$new" "$program")
+  printf '%-18s %14s %14s\n' "$program" "$before" "$after"
+done
+echo "($seconds s of play each, after $kSettleSeconds s of start-up; $(nproc) cores)"
