@@ -30,14 +30,25 @@ bool isSilent(const uint8_t* chunk) {
   return chunk[0] == 0 && std::memcmp(chunk, chunk + 1, kChunkBytes - 1) == 0;
 }
 
+void raiseFade(LoopSlot& slot) {
+  if (slot.mixLevel <= kFadeTop) slot.mixLevel += kFadeStep;
+}
+
 }  // namespace
+
+void advanceFades(LoopSlots& slots) {
+  for (LoopSlot& slot : slots.sounds) {
+    if (slot.buffer == nullptr) continue;
+    for (int j = 0; j < kChunksPerMeasure; ++j) raiseFade(slot);
+  }
+}
 
 void mixSlots(LoopSlots& slots, uint8_t* target) {
   std::memset(target, 0, kMeasureBytes);
   for (LoopSlot& slot : slots.sounds) {
     if (slot.buffer == nullptr) continue;
     for (int j = 0; j < kChunksPerMeasure; ++j) {
-      if (slot.mixLevel <= kFadeTop) slot.mixLevel += kFadeStep;
+      raiseFade(slot);
       const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
       if (!isSilent(slot.buffer + at))
         mixAudio(target + at, slot.buffer + at, kChunkBytes, slot.mixLevel);

@@ -27,4 +27,9 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
 // mixLevel by 2 until it reaches 128.
 void mixSlots(LoopSlots& slots, uint8_t* target);
 
+// What mixSlots leaves behind for later measures, without the mix: every
+// live slot's mixLevel raised as its chunks would raise it. The reverb keeps
+// nothing between measures, so this is all a mixdown nobody hears must do.
+void advanceFades(LoopSlots& slots);
+
 }  // namespace quorvane

@@ -56,6 +56,29 @@ TEST(Mixdown, SilentChunksStillAdvanceTheFade) {
   EXPECT_EQ(slots.sounds[4].mixLevel, 32);
 }
 
+// A mixdown nobody hears leaves every slot at the level the full mixdown
+// would, empty slots untouched, whatever the levels were.
+TEST(Mixdown, AdvancingTheFadesLeavesTheLevelsOfAMix) {
+  const int starts[] = {-300, -20, 0, 1, 96, 125, 126, 127, 128, 129, 300};
+  LoopSlots mixed;
+  LoopSlots advanced;
+  for (int i = 0; i < static_cast<int>(std::size(starts)); ++i) {
+    fillSlot(mixed, i, 1000, starts[i]);
+    fillSlot(advanced, i, 1000, starts[i]);
+  }
+  mixed.sounds[kSlotCount - 1].mixLevel = 7;  // empty slots keep their level
+  advanced.sounds[kSlotCount - 1].mixLevel = 7;
+  std::vector<uint8_t> target(kMeasureBytes);
+  for (int measure = 0; measure < 3; ++measure) {
+    mixSlots(mixed, target.data());
+    advanceFades(advanced);
+    for (int i = 0; i < kSlotCount; ++i) {
+      EXPECT_EQ(advanced.sounds[i].mixLevel, mixed.sounds[i].mixLevel)
+          << "slot " << i << " after " << measure + 1 << " measures";
+    }
+  }
+}
+
 // Slots are mixed in slot order and every mix clips, so the order is heard.
 TEST(Mixdown, SlotsMixInOrderWithClipping) {
   LoopSlots slots;

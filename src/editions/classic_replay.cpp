@@ -15,7 +15,12 @@ void classicReplayStep(Engine& engine) {
     // The callback mixes too, into the same buffer: never both at once.
     AudioLock lock(engine.host);
     play.totalMeasure.fetch_add(1, std::memory_order_relaxed);
-    remixLoops(engine);
+    // The one measure of buffer is mixed again by the next step, if any.
+    if (play.preLoadCount.load(std::memory_order_relaxed) > 1) {
+      remixUnheard(engine);
+    } else {
+      remixLoops(engine);
+    }
   }
   play.preLoadCount.fetch_sub(1, std::memory_order_relaxed);
 }

@@ -12,6 +12,7 @@ namespace quorvane {
 namespace {
 constexpr uint32_t kSecondaryLoaderOffset = 24;
 constexpr uint32_t kPrimaryLoaderOffset = 30;
+constexpr int32_t kReplayStepsBeforeHeard = 2;
 }  // namespace
 
 // A late loader holds the device. The hold ends with the rest of the
@@ -32,7 +33,13 @@ void takeOverLoadedSection(Engine& engine, uint32_t m) {
 }
 
 void mixAndStartLoaders(Engine& engine, uint32_t m) {
-  remixLoops(engine);
+  // With two replay steps still due, both halves are mixed again before the
+  // device is released.
+  if (engine.play.preLoadCount.load(std::memory_order_relaxed) >= kReplayStepsBeforeHeard) {
+    remixUnheard(engine);
+  } else {
+    remixLoops(engine);
+  }
   const uint32_t offset = m % kMeasuresPerSection;
   if (offset == kSecondaryLoaderOffset) startSecondaryLoader(engine, m);
   if (offset == kPrimaryLoaderOffset) startPrimaryLoader(engine, m);

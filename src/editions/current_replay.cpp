@@ -24,7 +24,15 @@ void replayStep(Engine& engine) {
     AudioLock lock(engine.host);
     play.totalMeasure.fetch_add(1, std::memory_order_relaxed);
   }
-  if (left <= kLastStepsMixedTwice) remixLoops(engine);
+  if (left > kLastStepsMixedTwice) return;
+  // The measure's own work mixes into the same half right after, unless it
+  // was prepared already.
+  if (play.totalMeasure.load(std::memory_order_relaxed) !=
+      play.oldMeasure.load(std::memory_order_relaxed)) {
+    remixUnheard(engine);
+  } else {
+    remixLoops(engine);
+  }
 }
 
 }  // namespace quorvane

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "pidigits/early_digits.h"
+
 namespace quorvane {
 
 // What the main thread and one digit worker at a time share. The worker writes
@@ -13,6 +15,9 @@ struct DigitHandoff {
   char newpiDigits[256]{};  // eight upper-case hex digits and a zero once computed
   std::atomic<bool> calcComplete{false};
   bool useReferenceArithmetic = false;  // the plain form, for comparisons
+  // Set with newDigit when the digits were asked for early: the worker waits
+  // for them instead of computing them.
+  const EarlyPosition* early = nullptr;
 };
 
 // Highest position the worker computes: 2^24 digits skipped.
@@ -21,11 +26,10 @@ inline constexpr int32_t kHighestPiPosition = 16777217;
 inline constexpr uint32_t kPiPositionMask = 0x1FFFFFFF;
 
 // Thread entry of the digit worker; arg is the DigitHandoff. Writes the eight
-// digits at newDigit into newpiDigits (a position outside 1..kHighestPiPosition
-// keeps the previous text), decodes them into piValue (a character that is not
-// a digit, met only while the text is still empty, counts as 0), then sets
-// calcComplete as its last action. Any threads it starts are joined by then.
-// Returns piValue.
+// digits at newDigit (computed, or those of `early` once done) into newpiDigits (a position
+// outside 1..kHighestPiPosition keeps the previous text), decodes them into piValue (a character
+// that is not a digit, met only while the text is still empty, counts as 0), then sets calcComplete
+// as its last action. Any threads it starts are joined by then. Returns piValue.
 int pi(void* handoff);
 
 }  // namespace quorvane

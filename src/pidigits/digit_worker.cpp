@@ -39,9 +39,14 @@ int pi(void* arg) {
   // overflow it. Positions outside the range keep the previous text.
   if (position >= 1 && position - 1 <= kHighestPiPosition - 1) {
     char digits[kComputedDigits];
-    piHexDigits(position - 1,
-                handoff.useReferenceArithmetic ? DigitArithmetic::reference : DigitArithmetic::fast,
-                digits);
+    if (handoff.early != nullptr) {
+      EarlyDigits::copyWhenDone(*handoff.early, digits);
+    } else {
+      piHexDigits(
+          position - 1,
+          handoff.useReferenceArithmetic ? DigitArithmetic::reference : DigitArithmetic::fast,
+          digits);
+    }
     std::memcpy(handoff.newpiDigits, digits, kComputedDigits);
   }
   handoff.piValue = decodeSeed(handoff.newpiDigits);

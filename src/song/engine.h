@@ -87,6 +87,7 @@ class Engine {
   SampleLibrary samples;
   SampleFiles sampleFiles;
   DigitHandoff digits;
+  EarlyDigits earlyDigits;  // after digits: its threads end before the hand-off goes
   SongRandom rng;
   ArrangerState arranger;
   PauseState pause;

@@ -20,4 +20,12 @@ void remixLoops(Engine& engine) {
   engine.trace->clips = report.clips;
 }
 
+void remixUnheard(Engine& engine) {
+  if (engine.trace != nullptr || !engine.pause.devicePaused()) {
+    remixLoops(engine);
+    return;
+  }
+  advanceFades(engine.slots);
+}
+
 }  // namespace quorvane

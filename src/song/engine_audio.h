@@ -14,4 +14,9 @@ void feedDevice(Engine& engine, uint8_t* stream, int len);
 // values; with a trace set, the mixdown's figures go into it.
 void remixLoops(Engine& engine);
 
+// A mixdown that the caller knows will be overwritten before the device can
+// play it: only the fades advance, unless a trace wants the mixdown's
+// figures or the device runs (then it is made in full).
+void remixUnheard(Engine& engine);
+
 }  // namespace quorvane

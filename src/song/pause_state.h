@@ -16,11 +16,11 @@ class PauseState {
 
   void hold() {
     held_ = true;
-    host_.pauseAudio(true);
+    setPaused(true);
   }
   void release() {
     held_ = false;
-    if (!pausedByUser_) host_.pauseAudio(false);
+    if (!pausedByUser_) setPaused(false);
   }
   void holdForSeek() {
     pausedByUser_ = false;
@@ -29,15 +29,24 @@ class PauseState {
   // Space: pauses or resumes; true when the user has paused.
   bool toggleByUser() {
     pausedByUser_ = !pausedByUser_;
-    if (pausedByUser_ || !held_) host_.pauseAudio(pausedByUser_);
+    if (pausedByUser_ || !held_) setPaused(pausedByUser_);
     return pausedByUser_;
   }
   bool pausedByUser() const { return pausedByUser_; }
+  // Whether the device was last paused (a device is opened paused): while it
+  // is, nothing prepared now can be heard before the next release.
+  bool devicePaused() const { return devicePaused_; }
 
  private:
+  void setPaused(bool pause) {
+    devicePaused_ = pause;
+    host_.pauseAudio(pause);
+  }
+
   Host& host_;
   bool held_ = true;  // a device is opened paused
   bool pausedByUser_ = false;
+  bool devicePaused_ = true;
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "score/audio_format.h"
 #include "song/engine.h"
 #include "song/flag_wait.h"
 #include "song/measure_arranger.h"
@@ -9,6 +10,15 @@
 namespace quorvane {
 
 namespace {
+
+// Where the hand-off after `measure` asks for its position.
+uint32_t nextHandOff(uint32_t measure) {
+  return (measure / kMeasuresPerGroup + 1) * kMeasuresPerGroup;
+}
+
+int32_t piPosition(uint32_t measure) {
+  return static_cast<int32_t>(measure & kPiPositionMask);
+}
 
 bool digitsReady(const Engine& engine) {
   return engine.digits.calcComplete.load(std::memory_order_acquire);
@@ -20,13 +30,25 @@ void requestDigits(Engine& engine, uint32_t measure) {
   const uint32_t position = measure & kPiPositionMask;
   engine.arranger.piPos = position;
   startDigitWorker(engine, static_cast<int32_t>(position));
+  engine.earlyDigits.request(piPosition(nextHandOff(measure)));
 }
 
 void startDigitWorker(Engine& engine, int32_t position) {
   engine.digits.newDigit = position;
+  engine.digits.early =
+      engine.digits.useReferenceArithmetic ? nullptr : engine.earlyDigits.take(position);
   // The thread start publishes newDigit to the worker.
   engine.digits.calcComplete.store(false, std::memory_order_relaxed);
   engine.host.startThread(pi, &engine.digits);
+}
+
+void requestReplayDigits(Engine& engine, uint32_t first, uint32_t replay) {
+  // Counted, not compared, as measures wrap at 2^32.
+  const uint32_t firstHandOff = nextHandOff(first);
+  const uint32_t handOffs = (nextHandOff(first + replay) - firstHandOff) / kMeasuresPerGroup + 1;
+  for (uint32_t i = 0; i < handOffs; ++i) {
+    engine.earlyDigits.request(piPosition(firstHandOff + i * kMeasuresPerGroup));
+  }
 }
 
 void awaitFirstDigits(Engine& engine) {

@@ -11,11 +11,18 @@ class Engine;
 
 // Asks a new worker for the pi position of `measure` (its top three bits
 // cleared) and shows that position from now on. The previous worker must
-// have finished.
+// have finished. The position of the next hand-off is asked for early, so
+// that its arithmetic runs while the song plays the measures in between.
 void requestDigits(Engine& engine, uint32_t measure);
 
-// Starts a worker for `position` as it stands, without showing it.
+// Starts a worker for `position` as it stands, without showing it. The
+// worker takes the digits asked for early when there are any.
 void startDigitWorker(Engine& engine, int32_t position);
+
+// Asks early for the positions of every hand-off from `first` (exclusive)
+// through the next one after `first + replay`: what a replay of that length
+// needs, all computed at once instead of one after another.
+void requestReplayDigits(Engine& engine, uint32_t first, uint32_t replay);
 
 // The first wait, at start-up: no notice while it lasts, only the blank after.
 void awaitFirstDigits(Engine& engine);

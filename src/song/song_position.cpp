@@ -5,6 +5,7 @@
 
 #include "song/engine.h"
 #include "song/measure_number.h"
+#include "song/seed_handoff.h"
 
 namespace quorvane {
 
@@ -48,6 +49,7 @@ void rewindForReplay(Engine& engine) {
   }
   engine.play.totalMeasure.store(measure);
   engine.play.preLoadCount.store(replay);
+  requestReplayDigits(engine, measure, static_cast<uint32_t>(replay));
 }
 
 void seekBack(Engine& engine) {

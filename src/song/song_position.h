@@ -10,7 +10,8 @@ class Engine;
 void readStartPosition(Engine& engine);
 
 // Moves totalMeasure back by up to the edition's rewind, never below 1, and
-// counts the measures to replay silently in preLoadCount.
+// counts the measures to replay silently in preLoadCount. The digit
+// positions the replay will need are asked for at once.
 void rewindForReplay(Engine& engine);
 
 // The seek keys. Each holds the device and ends a pause by the user (the

@@ -1,0 +1,50 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <thread>
+
+#include "pidigits/pi_hex_digits.h"
+
+namespace quorvane {
+
+// Digits at one position, computed on a thread of their own ahead of the
+// worker that will hand them over. The computing thread writes `digits`, then
+// sets `done` (release) and notifies; a reader waits for `done` (acquire).
+struct EarlyPosition {
+  int32_t position = 0;
+  char digits[kComputedDigits]{};
+  std::atomic<bool> done{false};
+  bool handedOut = false;  // the owner's alone: given to a worker once
+  std::thread thread;
+};
+
+// Positions asked for before the song needs them, so that the arithmetic runs
+// while the song does other work. Only the owner's thread (the main thread)
+// calls request and take; a worker only reads the EarlyPosition it was given.
+class EarlyDigits {
+ public:
+  EarlyDigits() = default;
+  EarlyDigits(const EarlyDigits&) = delete;
+  EarlyDigits& operator=(const EarlyDigits&) = delete;
+  ~EarlyDigits();
+
+  // Starts computing `position` (1-based, as DigitHandoff::newDigit) unless
+  // it is outside 1..kHighestPiPosition or already asked for.
+  void request(int32_t position);
+
+  // The computation for `position`, finished or not, for one worker to wait
+  // on; null when it was never asked for. Whatever an earlier worker was
+  // given is forgotten here, so the previous worker must have finished.
+  const EarlyPosition* take(int32_t position);
+
+  // Waits for the digits of `early` and copies them out.
+  static void copyWhenDone(const EarlyPosition& early, char* digits);
+
+ private:
+  void forgetHandedOut();
+
+  std::list<EarlyPosition> positions_;
+};
+
+}  // namespace quorvane
