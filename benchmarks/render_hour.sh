@@ -1,14 +1,17 @@
 #!/bin/bash
-# An hour of the song (900 measures) rendered from measure 1 by two builds of
-# quorvane-tool side by side, in times real time: by wall clock and by
-# processor time (user + system), which a busy machine disturbs less.
-# usage: benchmarks/render_hour.sh OLD_TOOL NEW_TOOL DATA_DIR [RUNS]
+# An hour of the song (900 measures) rendered by two builds of quorvane-tool
+# side by side, in times real time: by wall clock and by processor time
+# (user + system), which a busy machine disturbs less. From measure 1 the
+# mixdown sets the pace; deep in the song (START 10000000), the digits.
+# usage: benchmarks/render_hour.sh OLD_TOOL NEW_TOOL DATA_DIR [RUNS] [START]
 set -euo pipefail
 if [ $# -lt 3 ]; then
-  echo "usage: $0 OLD_TOOL NEW_TOOL DATA_DIR [RUNS]" >&2
+  echo "usage: $0 OLD_TOOL NEW_TOOL DATA_DIR [RUNS] [START]" >&2
   exit 2
 fi
-old=$1 new=$2 data=$3 runs=${4:-3}
+old=$1 new=$2 data=$3 runs=${4:-3} start=${5:-1}
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a whole number above 0" >&2; exit 2; }
+[[ $start =~ ^-?[0-9]+$ ]] || { echo "START must be a measure number" >&2; exit 2; }
 for tool in "$old" "$new"; do
   [ -x "$tool" ] || { echo "not an executable: $tool" >&2; exit 2; }
 done
@@ -19,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The figure is the render itself, not the disk: the output goes nowhere.
 ln -s /dev/null "$work/hour.raw"
-render() { printf '%q render --data %q --start 1 --measures 900 --out %q' "$1" "$data" "$work/hour.raw"; }
+render() { printf '%q render --data %q --start %q --measures 900 --out %q' "$1" "$data" "$start" "$work/hour.raw"; }
 
 hyperfine --runs "$runs" --warmup 1 --export-json "$work/runs.json" \
   -n old "$(render "$old")" -n new "$(render "$new")"

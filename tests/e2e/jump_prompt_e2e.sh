@@ -22,6 +22,7 @@ xdotool type --delay 80 "500"
 sleep 0.5
 screenshot "$window" "$E2E_DIR/prompt.png"
 press "$window" Escape
+escaped_at=$SECONDS
 [ "$(convert "$E2E_DIR/prompt.png" -format '%h' info:)" = 520 ] || fail "window is not 520 rows high"
 
 # The about text (rows 0 to 497 left of the clock) is untouched by the prompt.
@@ -44,13 +45,12 @@ done
 [ "$(dark_pixels "$E2E_DIR/prompt.png" 240x2+0+518)" = 0 ] || fail "the prompt text reaches the window's edge"
 [ "$(dark_pixels "$E2E_DIR/prompt.png" 240x18+0+500)" -gt 200 ] || fail "no prompt text"
 
-# Escape jumped to the 500 typed so far, as Return would have.
-for _ in $(seq 300); do
-  [ "$(stored_position)" -ge 500 ] && [ "$(stored_position)" -le 502 ] && break
-  sleep 0.1
-done
+# Escape jumped to the 500 typed so far, as Return would have. The song has
+# played on since then, a measure every 4 s, while the pictures were checked.
+wait_for_position 500 60
 at=$(stored_position)
-[ "$at" -ge 500 ] && [ "$at" -le 502 ] || fail "Escape at the prompt: stored position $at, expected 500..502"
+latest=$((502 + (SECONDS - escaped_at) / 4))
+[ "$at" -le "$latest" ] || fail "Escape at the prompt: stored position $at, expected 500..$latest"
 
 still_running || fail "quorvane ended: $(cat "$E2E_DIR/stderr.txt")"
 press "$window" Escape
