@@ -2,6 +2,9 @@
 # `make test` builds and runs every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# The end-to-end tests mostly wait on music played at real-time pace, so
+# twice as many run as there are processors.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 SANITIZE ?=
 
 # What the programs need to build and run, and what the tests drive them with.
@@ -69,7 +72,7 @@ radio: data
 	radio/run.sh $(BUILD_DIR)
 
 test: data
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -LE long
 
 test-long: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -L long
@@ -81,7 +84,7 @@ test-long: data
 test-asan test-tsan: test-%: deps
 	cmake --preset $*
 	cmake --build --preset $* -j $(JOBS)
-	ctest --preset $* -j $(JOBS)
+	ctest --preset $* -j $(TEST_JOBS)
 
 # The Debian package quorvane_VERSION_amd64.deb, in the build directory.
 deb: package-deps data

@@ -21,6 +21,22 @@ constexpr EditionName kEditions[] = {{"current", currentEdition}, {"classic", cl
 
 }  // namespace
 
+std::optional<int32_t> parseMeasureNumber(std::string_view text) {
+  const std::optional<int64_t> value = parseWhole<int64_t>(text);
+  if (!value || *value < std::numeric_limits<int32_t>::min() ||
+      *value > std::numeric_limits<uint32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(static_cast<uint32_t>(*value));
+}
+
+std::nullopt_t reportOptionError(const char* command, const char* format, va_list values) {
+  std::fprintf(stderr, "quorvane-tool %s: ", command);
+  std::vfprintf(stderr, format, values);
+  std::fputc('\n', stderr);
+  return std::nullopt;
+}
+
 const Edition* editionNamed(std::string_view name) {
   for (const EditionName& known : kEditions) {
     if (name == known.name) return &known.edition();
@@ -61,15 +77,11 @@ class OptionParser {
 
     if (!std::filesystem::is_directory(data)) return fail("data directory '%s' not found", data);
     options.dataDirectory = data;
-    // Measures run to 4294967295; a negative number counts back from the end.
-    const std::optional<int64_t> startValue = parseWhole<int64_t>(start);
-    if (!startValue || *startValue < std::numeric_limits<int32_t>::min() ||
-        *startValue > std::numeric_limits<uint32_t>::max()) {
-      return fail("--start '%s' is not a measure number (a whole number from %d to %u)", start,
-                  std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
+    const std::optional<int32_t> startMeasure = parseMeasureNumber(start);
+    if (!startMeasure) {
+      return fail("--start '%s' is not a measure number (%s)", start, kMeasureNumberRange);
     }
-    // The position files hold the measure's 32 bits, as the program stores them.
-    options.start = static_cast<int32_t>(static_cast<uint32_t>(*startValue));
+    options.start = *startMeasure;
     const std::optional<uint32_t> count = parseWhole<uint32_t>(measures);
     if (!count || *count == 0) {
       return fail("--measures '%s' is not a count of measures (1 to %u)", measures,
@@ -91,12 +103,10 @@ class OptionParser {
   }
 
   __attribute__((format(printf, 2, 3))) std::nullopt_t fail(const char* format, ...) {
-    std::fprintf(stderr, "quorvane-tool %s: ", command_);
     va_list values;
     va_start(values, format);
-    std::vfprintf(stderr, format, values);
+    reportOptionError(command_, format, values);
     va_end(values);
-    std::fputc('\n', stderr);
     return std::nullopt;
   }
 

@@ -18,12 +18,10 @@ namespace {
 constexpr const char* kCommand = "stream";
 
 __attribute__((format(printf, 1, 2))) std::nullopt_t fail(const char* format, ...) {
-  std::fprintf(stderr, "quorvane-tool %s: ", kCommand);
   va_list values;
   va_start(values, format);
-  std::vfprintf(stderr, format, values);
+  reportOptionError(kCommand, format, values);
   va_end(values);
-  std::fputc('\n', stderr);
   return std::nullopt;
 }
 
@@ -142,10 +140,9 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
   options.target = *target;
   if (passwordFile != nullptr) options.passwordFile = passwordFile;
   if (start != nullptr) {
-    options.privateStart = parseWhole<int32_t>(start);
+    options.privateStart = parseMeasureNumber(start);
     if (!options.privateStart) {
-      return fail("--start '%s' is not a measure number (a whole number from %d to %d)", start,
-                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      return fail("--start '%s' is not a measure number (%s)", start, kMeasureNumberRange);
     }
   }
   options.edition = editionNamed(edition != nullptr ? edition : "current");

@@ -102,6 +102,12 @@ TEST(StreamOptions, DefaultsAndChoices) {
   EXPECT_EQ(chosen->encoder.codec, Codec::opus);
   EXPECT_EQ(chosen->encoder.opusBitrate, 96);
   EXPECT_EQ(chosen->passwordFile, "/p");
+
+  // The upper half of the song as typed, the same 32 bits as counted back.
+  const std::optional<StreamOptions> upper =
+      parse({"--data", data, "--server", "icecast://h/q.ogg", "--start", "3000000000"});
+  ASSERT_TRUE(upper);
+  EXPECT_EQ(upper->privateStart, -1294967296);
 }
 
 TEST(StreamOptions, RefusesWhatDescribesNoStation) {
@@ -113,6 +119,7 @@ TEST(StreamOptions, RefusesWhatDescribesNoStation) {
       {"--data", data, "--server", server, "--password", "x"},
       {"--data", data, "--server", server, "--live", "--start", "5"},
       {"--data", data, "--server", server, "--start", "5x"},
+      {"--data", data, "--server", server, "--start", "4294967296"},
       {"--data", data, "--server", server, "--codec", "mp3"},
       {"--data", data, "--server", server, "--quality", "11"},
       {"--data", data, "--server", server, "--codec", "opus", "--quality", "5"},
