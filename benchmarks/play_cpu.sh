@@ -19,17 +19,7 @@ for build in "$old" "$new"; do
 done
 [ -d "$data" ] || { echo "not a directory: $data" >&2; exit 2; }
 [[ $seconds =~ ^[0-9]+$ ]] || { echo "SECONDS must be a whole number" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; exit 2; }
-
-work=$(mktemp -d)
-xvfb_pid="" program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_session.sh"
 
 readonly kBytesPerSecond=176400
 readonly kSettleSeconds=8 # start-up and its replay, not part of the figure
@@ -41,19 +31,6 @@ cpu_ticks() {
   local rest
   rest=$(sed 's/^.*) //' "/proc/$1/stat")
   awk '{ print $12 + $13 }' <<<"$rest"
-}
-
-start_display() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && { export DISPLAY=":$(tr -dc '0-9' <"$work/display")"; return; }
-    sleep 0.1
-  done
-  echo "Xvfb did not start" >&2
-  exit 1
 }
 
 # measure BUILD PROGRAM: prints CPU ms per second of music.
