@@ -24,6 +24,15 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   sleep 0.5
   visible_part "$window" "$E2E_DIR/prompt.png"
   press "$window" Escape
+  # Escape jumped to the 500 typed so far, as Return would have; read
+  # at once, before the song plays on past it while the pictures are examined.
+  for _ in $(seq 300); do
+    [ "$(stored_position)" -ge 500 ] && [ "$(stored_position)" -le 502 ] && break
+    sleep 0.1
+  done
+  at=$(stored_position)
+  [ "$at" -ge 500 ] && [ "$at" -le 502 ] || fail "Escape at the prompt on $size: stored position $at, expected 500..502"
+
   shown=$(convert "$E2E_DIR/prompt.png" -format '%wx%h' info:)
   [ "$shown" = 850x520 ] || fail "on $size, $shown of the 850x520 window is on the screen"
 
@@ -46,14 +55,6 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   [ "$last_ink_row" -lt 519 ] || fail "the prompt's ink reaches the window's last row on $size"
   [ "$(dark_pixels "$E2E_DIR/prompt.png" 240x2+0+518)" = 0 ] || fail "the prompt text reaches the window's edge on $size"
   [ "$(dark_pixels "$E2E_DIR/prompt.png" 240x18+0+500)" -gt 200 ] || fail "no prompt text on $size"
-
-  # Escape jumped to the 500 typed so far, as Return would have.
-  for _ in $(seq 300); do
-    [ "$(stored_position)" -ge 500 ] && [ "$(stored_position)" -le 502 ] && break
-    sleep 0.1
-  done
-  at=$(stored_position)
-  [ "$at" -ge 500 ] && [ "$at" -le 502 ] || fail "Escape at the prompt on $size: stored position $at, expected 500..502"
 
   still_running || fail "quorvane ended on $size: $(cat "$E2E_DIR/stderr.txt")"
   press "$window" Escape
