@@ -93,7 +93,9 @@ start_desktop() {
   WM_PID=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$E2E_DIR/openbox.log")"
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$E2E_DIR/xvfb.log")"
+    kill -0 "$WM_PID" 2>/dev/null ||
+      fail "openbox did not start on $DISPLAY: $(cat "$E2E_DIR/openbox.log"); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
     sleep 0.1
   done
   fail "openbox did not take the display within 10 s"
