@@ -55,6 +55,8 @@ for size in 500x620 "${COMMON_SCREEN_SIZES[@]}"; do
     sleep 0.2
   done
 
+  sound_bytes=$(file_size "$E2E_DIR/sound.raw")
+
   # Nothing but black around the picture, within a pixel of where it belongs.
   drawn_box=$(convert "$E2E_DIR/screen.png" -bordercolor black -border 1 -fuzz 10% -format '%@' info:)
   IFS='x+' read -r box_width box_height box_x box_y <<<"$drawn_box"
@@ -78,11 +80,7 @@ for size in 500x620 "${COMMON_SCREEN_SIZES[@]}"; do
     awk -v d="$picture" 'BEGIN { exit !(d < 0.035) }' || fail "on $size the picture differs by $picture"
   fi
 
-  for _ in $(seq 300); do
-    sound_played && break
-    sleep 0.1
-  done
-  sound_played || fail "no music on $size"
+  [ "$(file_size "$E2E_DIR/sound.raw")" -gt "$sound_bytes" ] || fail "no sound on $size"
   press "$window" Escape
   wait_for_exit 10
   [ "$EXIT_STATUS" = 0 ] || fail "Escape ended with status $EXIT_STATUS on $size"
