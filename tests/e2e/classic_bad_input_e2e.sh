@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 RANDOM=1618
-start_display 500x620
+start_desktop 500x620
 prepare_data
 mv "$E2E_DIR/data/vera.ttf" "$E2E_DIR/vera.ttf"
 start_program quorvane-classic

@@ -11,6 +11,7 @@ QV_STREAM_MATCH="$QV_BUILD/tests/stream_match"
 
 E2E_DIR=$(mktemp -d /tmp/qv-e2e.XXXXXX)
 XVFB_PID=""
+WM_PID=""
 DISPLAY_NUMBER=""
 PROGRAM_PID=""
 
@@ -43,10 +44,7 @@ cleanup() {
   local status=$?
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   pkill -9 -f "xmessage.*-display :$DISPLAY_NUMBER" 2>/dev/null || true
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  stop_display
   sanitizer_reports && status=1
   rm -rf "$E2E_DIR"
   exit $status
@@ -78,6 +76,42 @@ start_display() {
     sleep 0.1
   done
   fail "Xvfb gave no display number within 10 s"
+}
+
+# Screen sizes people commonly have; the window tests run on each.
+COMMON_SCREEN_SIZES=(1920x1080 1366x768)
+
+# start_desktop [WIDTHxHEIGHT]: a display as people have it, with a window
+# manager (openbox) that places and decorates windows and gives a full-screen
+# window the whole screen. Openbox keeps its settings and caches in the
+# scratch directory and is ready once it names itself on the root window.
+start_desktop() {
+  start_display "$@"
+  mkdir -p "$E2E_DIR/wm"
+  XDG_CONFIG_HOME="$E2E_DIR/wm" XDG_CACHE_HOME="$E2E_DIR/wm" XDG_DATA_HOME="$E2E_DIR/wm" \
+    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$E2E_DIR/xvfb.log")"
+    kill -0 "$WM_PID" 2>/dev/null ||
+      fail "openbox did not start on $DISPLAY: $(cat "$E2E_DIR/openbox.log"); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
+    sleep 0.1
+  done
+  fail "openbox did not take the display within 10 s"
+}
+
+# stop_display: ends the window manager and the X server, so that a test can
+# start another display of another size.
+stop_display() {
+  local pid
+  for pid in "$WM_PID" "$XVFB_PID"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WM_PID=""
+  XVFB_PID=""
 }
 
 # A scratch copy of the data directory; position files are the test's own.
@@ -145,6 +179,22 @@ still_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
 
 screenshot() { import -window "$1" "$2"; }
 
+# screen_shot FILE: the whole screen as a person sees it.
+screen_shot() { import -window root "$1"; }
+
+# visible_part WINDOW FILE: the window's place cut out of a shot of the whole
+# screen, title bar aside; a window that reaches past the screen's edge gives
+# a smaller picture than the window.
+visible_part() {
+  local x y width height
+  read -r x y width height < <(xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')
+  screen_shot "$E2E_DIR/whole-screen.png"
+  convert "$E2E_DIR/whole-screen.png" -crop "$(printf '%dx%d%+d%+d' "$width" "$height" "$x" "$y")" \
+    +repage "$2"
+}
+
 # pixel FILE X Y: prints "r,g,b" of one pixel (0..255 each).
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
@@ -153,6 +203,43 @@ pixel() {
 # dark_pixels FILE WxH+X+Y: how many pixels of the region are not near white.
 dark_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 80% -negate -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# classic_texts_hold FILE: quorvane-classic's 500x620 screen in FILE shows
+# its panel, clock and about rows on their lines.
+classic_texts_hold() {
+  local shot=$1 region
+  # Dark pixels in the region just inside each text's top-left corner.
+  for region in \
+    "the secondary file line:150x14+10+122" \
+    "the start values line:150x14+10+138" \
+    "the pi digits line:150x14+10+154" \
+    "the measure line:150x14+10+186" \
+    "the primary sample number:80x50+352+60" \
+    "the secondary sample number:50x45+372+172" \
+    "the clock:90x14+10+170" \
+    "the title:80x14+10+10" \
+    "the last about row:300x14+10+74"; do
+    [ "$(dark_pixels "$shot" "${region#*:}")" -gt 20 ] || fail "nothing drawn for ${region%:*} at ${region#*:}"
+  done
+  # The fixed 16-pixel pitch leaves line 6 and line 12 empty.
+  for region in 300x14+10+107 300x14+10+203; do
+    [ "$(dark_pixels "$shot" "$region")" = 0 ] || fail "something drawn at $region"
+  done
+}
+
+# classic_picture_holds FILE: the picture's top-left part shows at (25, 218)
+# of quorvane-classic's 500x620 screen in FILE.
+classic_picture_holds() {
+  local shot=$1 point
+  for point in "0 0" "57 33" "200 200" "340 390"; do
+    set -- $point
+    IFS=, read -r pr pg pb <<<"$(pixel "$QV_DATA/graph.bmp" "$1" "$2")"
+    IFS=, read -r sr sg sb <<<"$(pixel "$shot" $((25 + $1)) $((218 + $2)))"
+    for d in $((pr - sr)) $((pg - sg)) $((pb - sb)); do
+      [ "${d#-}" -le 8 ] || fail "picture pixel $1,$2 is $sr,$sg,$sb, expected $pr,$pg,$pb"
+    done
+  done
 }
 
 # store_position EVEN ODD: the two position files of the scratch data directory.

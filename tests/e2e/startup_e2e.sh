@@ -1,49 +1,56 @@
-# quorvane starts headless, shows the about screen, the picture and a ticking
-# clock, streams sound at the device rate, and ends with Escape.
+# quorvane starts headless and, on each common screen size under a window
+# manager, shows its whole window with the about screen, the picture and a
+# ticking clock, streams sound at the device rate, and ends with Escape.
 source "$(dirname "$0")/lib.sh"
 
-start_display
-prepare_data
-start_program quorvane
-window=$(wait_for_window "Q U O R V A N E")
-sleep 3
-still_running || fail "quorvane ended early: $(cat "$E2E_DIR/stderr.txt")"
+for size in "${COMMON_SCREEN_SIZES[@]}"; do
+  start_desktop "$size"
+  prepare_data
+  start_program quorvane
+  window=$(wait_for_window "Q U O R V A N E")
+  sleep 3
+  still_running || fail "quorvane ended early: $(cat "$E2E_DIR/stderr.txt")"
 
-screenshot "$window" "$E2E_DIR/first.png"
-[ "$(convert "$E2E_DIR/first.png" -format '%wx%h' info:)" = "850x520" ] || fail "window is not 850x520"
+  # Every pixel of the window is on the screen, and what is there is the window.
+  visible_part "$window" "$E2E_DIR/first.png"
+  shown=$(convert "$E2E_DIR/first.png" -format '%wx%h' info:)
+  [ "$shown" = "850x520" ] || fail "on $size, $shown of the 850x520 window is on the screen"
+  sound_before=$(file_size "$E2E_DIR/sound.raw")
+  time_before=$EPOCHREALTIME
 
-# The about screen: the title on line 0 and the prose below it.
-[ "$(dark_pixels "$E2E_DIR/first.png" 200x20+10+10)" -gt 40 ] || fail "no title"
-[ "$(dark_pixels "$E2E_DIR/first.png" 450x440+10+46)" -gt 2000 ] || fail "no about text"
+  # The about screen: the title on line 0 and the prose below it.
+  [ "$(dark_pixels "$E2E_DIR/first.png" 200x20+10+10)" -gt 40 ] || fail "no title on $size"
+  [ "$(dark_pixels "$E2E_DIR/first.png" 450x440+10+46)" -gt 2000 ] || fail "no about text on $size"
 
-# The picture: its top-left part shows at (480, 118), as far as the 16-bit screen allows.
-for point in "0 0" "57 33" "200 200" "369 401"; do
-  set -- $point
-  IFS=, read -r pr pg pb <<<"$(pixel "$QV_DATA/graph.bmp" "$1" "$2")"
-  IFS=, read -r sr sg sb <<<"$(pixel "$E2E_DIR/first.png" $((480 + $1)) $((118 + $2)))"
-  for d in $((pr - sr)) $((pg - sg)) $((pb - sb)); do
-    [ "${d#-}" -le 8 ] || fail "picture pixel $1,$2 is $sr,$sg,$sb, expected $pr,$pg,$pb"
+  # The picture: its top-left part shows at (480, 118), as far as the 16-bit screen allows.
+  for point in "0 0" "57 33" "200 200" "369 401"; do
+    set -- $point
+    IFS=, read -r pr pg pb <<<"$(pixel "$QV_DATA/graph.bmp" "$1" "$2")"
+    IFS=, read -r sr sg sb <<<"$(pixel "$E2E_DIR/first.png" $((480 + $1)) $((118 + $2)))"
+    for d in $((pr - sr)) $((pg - sg)) $((pb - sb)); do
+      [ "${d#-}" -le 8 ] || fail "on $size, picture pixel $1,$2 is $sr,$sg,$sb, expected $pr,$pg,$pb"
+    done
   done
+
+  # The clock at (480, 10) ticks with the song.
+  [ "$(dark_pixels "$E2E_DIR/first.png" 360x50+480+10)" -gt 100 ] || fail "no clock on $size"
+  convert "$E2E_DIR/first.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock1.png"
+  sleep 2
+  visible_part "$window" "$E2E_DIR/second.png"
+  convert "$E2E_DIR/second.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock2.png"
+  changed=$(compare -metric AE "$E2E_DIR/clock1.png" "$E2E_DIR/clock2.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 0 ] || fail "the clock did not change on $size"
+
+  # Sound bytes arrive at the device rate (176400 bytes a second).
+  sleep 1
+  sound_bytes=$(($(file_size "$E2E_DIR/sound.raw") - sound_before))
+  rate=$(awk -v bytes="$sound_bytes" -v since="$time_before" -v now="$EPOCHREALTIME" \
+    'BEGIN { printf "%d", bytes / (now - since) }')
+  [ "$rate" -gt 140000 ] && [ "$rate" -lt 215000 ] || fail "sound rate $rate bytes/s on $size"
+
+  press "$window" Escape
+  wait_for_exit 10
+  [ "$EXIT_STATUS" = 0 ] || fail "Escape ended with status $EXIT_STATUS on $size"
+  stop_display
 done
-
-# The clock at (480, 10) ticks with the song.
-[ "$(dark_pixels "$E2E_DIR/first.png" 360x50+480+10)" -gt 100 ] || fail "no clock"
-convert "$E2E_DIR/first.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock1.png"
-sleep 2
-screenshot "$window" "$E2E_DIR/second.png"
-convert "$E2E_DIR/second.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock2.png"
-changed=$(compare -metric AE "$E2E_DIR/clock1.png" "$E2E_DIR/clock2.png" null: 2>&1 || true)
-[ "${changed%% *}" -gt 0 ] || fail "the clock did not change"
-
-# Sound bytes arrive at the device rate (176400 bytes a second).
-before=$(file_size "$E2E_DIR/sound.raw")
-sleep 4
-after=$(file_size "$E2E_DIR/sound.raw")
-rate=$(((after - before) / 4))
-[ "$rate" -gt 140000 ] && [ "$rate" -lt 215000 ] || fail "sound rate $rate bytes/s"
-
-press "$window" Escape
-wait_for_exit 10
-status=$EXIT_STATUS
-[ "$status" = 0 ] || fail "Escape ended with status $status"
 echo "PASS"
