@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_plan.h"
@@ -12,18 +13,21 @@
 namespace quorvane::data {
 namespace {
 
-// Material that reaches full scale has been clipped on the way.
-constexpr int kCeiling = 31200;  // -0.4 dBFS
+// Material that reaches full scale has been clipped on the way. The
+// secondary samples keep more headroom: several of their layers sound at
+// once, so their peaks add up.
+constexpr int kCeiling = 31200;           // -0.4 dBFS
+constexpr int kSecondaryCeiling = 23300;  // -2.9 dBFS
 constexpr int kNearlySilent = 1000;
 // The sequencer starts and stops hits without fades; an offset in the
 // material turns every such edge into a step that clicks.
 constexpr double kLargestOffset = 33;  // -60 dBFS
 
 TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughUnclippedAndCentred) {
-  std::vector<std::string> names;
-  for (int n : primaryNumbers()) names.push_back(primaryFileName(n));
-  for (int n : secondaryNumbers()) names.push_back(secondaryFileName(n));
-  for (const std::string& name : names) {
+  std::vector<std::pair<std::string, int>> files;  // name, ceiling
+  for (int n : primaryNumbers()) files.emplace_back(primaryFileName(n), kCeiling);
+  for (int n : secondaryNumbers()) files.emplace_back(secondaryFileName(n), kSecondaryCeiling);
+  for (const auto& [name, ceiling] : files) {
     const LoadedWav wav = loadWav(name);
     ASSERT_TRUE(inProgramFormat(wav)) << name << ": " << SDL_GetError();
     EXPECT_GE(wav.samples.size() * 2, kMinimumSampleBytes) << name;
@@ -35,7 +39,7 @@ TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughUnclippedAndCentre
       sums[i % 2] += wav.samples[i];
     }
     EXPECT_GT(peak, kNearlySilent) << name << " is nearly silent";
-    EXPECT_LE(peak, kCeiling) << name << " is clipped";
+    EXPECT_LE(peak, ceiling) << name << " peaks too high";
     const double frames = static_cast<double>(wav.samples.size() / 2);
     EXPECT_LE(std::fabs(sums[0] / frames), kLargestOffset) << name << " has an offset on the left";
     EXPECT_LE(std::fabs(sums[1] / frames), kLargestOffset) << name << " has an offset on the right";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "score/arrangement_tables.h"
 #include "score/sample_tables.h"
@@ -24,6 +25,19 @@ double materialRms(double layerRmsDb, int volume) {
   return std::clamp(layerRmsDb - tableDb, kQuietestRmsDb, kFullRmsDb);
 }
 
+// The current edition doubles the secondary layers' hits and plays them
+// longer, so held pads and tunes pile up there: several decibels over what
+// the first edition plays of the same sample. Those samples are set down, so
+// that the two editions sound about equally loud and the sums of the layers
+// peak lower. Samples missing here keep their level.
+const std::map<int, double> kSecondaryTrimDb = {{1, -3.0}, {2, -4.0}, {3, -4.0}, {5, -4.0},
+                                                {7, -2.0}, {8, -2.0}, {10, -3.0}};
+
+double secondaryTrimDb(int number) {
+  const auto it = kSecondaryTrimDb.find(number);
+  return it == kSecondaryTrimDb.end() ? 0.0 : it->second;
+}
+
 }  // namespace
 
 double primaryRmsDb(int number) {
@@ -31,7 +45,8 @@ double primaryRmsDb(int number) {
 }
 
 double secondaryRmsDb(int number) {
-  return materialRms(kSecondaryLayerRmsDb, secVolumeArray[number] - kSecondaryVolumeCut);
+  return materialRms(kSecondaryLayerRmsDb, secVolumeArray[number] - kSecondaryVolumeCut) +
+         secondaryTrimDb(number);
 }
 
 }  // namespace quorvane::data

@@ -11,9 +11,8 @@ double secondaryRmsDb(int number);
 
 // No sample peaks above this. The secondary samples carry most of the mix's
 // loudness and play several layers at once at the table's higher volumes,
-// so their peaks are rounded off lower: the layers' sums stay under the
-// mix's ceiling.
+// so their peaks are rounded off lower: the layers' sums peak lower.
 inline constexpr double kPrimaryCeilingDb = -0.5;
-inline constexpr double kSecondaryCeilingDb = -2.0;
+inline constexpr double kSecondaryCeilingDb = -3.0;
 
 }  // namespace quorvane::data

@@ -3,7 +3,8 @@
 # the data directory and of copies of it with parts silenced: stems, the
 # tonal layers against the mix per measure, bass against kick, octave bands,
 # the top end, ticks above the masking level, kick pitch against the keys,
-# in-key share, drum-cell decay, DC, and the loudness of the whole mix.
+# in-key share, drum-cell decay, DC, and the loudness of the whole mix in
+# both editions, with how far the first edition sits under the current one.
 #   measure_sound.sh BUILD_DIR [DATA_DIR] [TOOL]
 # Ten minutes of the mix from each start and an hour from measure 1 give the
 # loudness; 75 measures from each start give the rest.
@@ -48,10 +49,13 @@ for stem in mix drums tonal primary secondary kick; do
 done
 rm -f "$work"/*/*.wav "$work/joined.wav"
 
+declare -A hour_lufs
 for edition in current classic; do
   "$tool" render --data "$data" --start 1 --measures 900 --edition "$edition" \
     --out "$work/hour.wav" >/dev/null
-  printf 'hour from 1, %-7s %s\n' "$edition" "$(loudness "$work/hour.wav")"
+  hour=$(loudness "$work/hour.wav")
+  hour_lufs[$edition]=$(awk '{print $1}' <<<"$hour")
+  printf 'hour from 1, %-7s %s\n' "$edition" "$hour"
   rm "$work/hour.wav"
   for start in "${starts[@]}"; do
     "$tool" render --data "$data" --start "$start" --measures 150 --edition "$edition" \
@@ -60,3 +64,5 @@ for edition in current classic; do
     rm "$work/ten.wav"
   done
 done
+awk -v c="${hour_lufs[current]}" -v f="${hour_lufs[classic]}" \
+  'BEGIN {printf "first edition under the current one, first hour: %.1f LU\n", c - f}'

@@ -51,8 +51,8 @@ def table(source, name):
 
 
 def song_tables(source_dir):
-    samples = source_dir + "/src/audio/sample_tables.cpp"
-    kit = source_dir + "/src/synth/drum_kit_tables.cpp"
+    samples = source_dir + "/src/score/sample_tables.cpp"
+    kit = source_dir + "/src/score/drum_kit_tables.cpp"
     primaries = table(samples, "mainSongList")
     keys = table(samples, "songKey")
     key_of_primary = {}
