@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "pidigits/digit_handoff.h"
 
@@ -13,7 +15,7 @@ namespace {
 // positions must not grow the list without end.
 constexpr size_t kMostPositionsKept = 32;
 
-void compute(EarlyPosition* early) {
+void compute(const std::shared_ptr<EarlyPosition>& early) {
   piHexDigits(early->position - 1, DigitArithmetic::fast, early->digits);
   early->done.store(true, std::memory_order_release);
   early->done.notify_all();
@@ -21,32 +23,30 @@ void compute(EarlyPosition* early) {
 
 }  // namespace
 
-EarlyDigits::~EarlyDigits() {
-  for (EarlyPosition& early : positions_) early.thread.join();
-}
-
 void EarlyDigits::request(int32_t position) {
   if (position < 1 || position > kHighestPiPosition) return;
   const bool asked = std::any_of(positions_.begin(), positions_.end(), [&](const auto& early) {
-    return early.position == position && !early.handedOut;
+    return early->position == position && !early->handedOut;
   });
   if (asked) return;
-  if (positions_.size() >= kMostPositionsKept) {
-    // The oldest request gives way; its thread is joined first.
-    positions_.front().thread.join();
-    positions_.pop_front();
+  auto early = std::make_shared<EarlyPosition>();
+  early->position = position;
+  try {
+    std::thread(compute, early).detach();
+  } catch (const std::system_error&) {
+    return;
   }
-  EarlyPosition& early = positions_.emplace_back();
-  early.position = position;
-  early.thread = std::thread(compute, &early);
+  // The oldest request gives way; its thread finishes on its own.
+  if (positions_.size() >= kMostPositionsKept) positions_.pop_front();
+  positions_.push_back(std::move(early));
 }
 
 const EarlyPosition* EarlyDigits::take(int32_t position) {
   forgetHandedOut();
-  for (EarlyPosition& early : positions_) {
-    if (early.position == position) {
-      early.handedOut = true;
-      return &early;
+  for (const std::shared_ptr<EarlyPosition>& early : positions_) {
+    if (early->position == position) {
+      early->handedOut = true;
+      return early.get();
     }
   }
   return nullptr;
@@ -58,14 +58,7 @@ void EarlyDigits::copyWhenDone(const EarlyPosition& early, char* digits) {
 }
 
 void EarlyDigits::forgetHandedOut() {
-  for (auto it = positions_.begin(); it != positions_.end();) {
-    if (it->handedOut) {
-      it->thread.join();
-      it = positions_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  positions_.remove_if([](const auto& early) { return early->handedOut; });
 }
 
 }  // namespace quorvane

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
-#include <thread>
+#include <memory>
 
 #include "pidigits/pi_hex_digits.h"
 
@@ -11,12 +11,13 @@ namespace quorvane {
 // Digits at one position, computed on a thread of their own ahead of the
 // worker that will hand them over. The computing thread writes `digits`, then
 // sets `done` (release) and notifies; a reader waits for `done` (acquire).
+// The thread is detached, like the song's other workers, and shares the
+// position with its owner, so neither waits for the other to let it go.
 struct EarlyPosition {
   int32_t position = 0;
   char digits[kComputedDigits]{};
   std::atomic<bool> done{false};
   bool handedOut = false;  // the owner's alone: given to a worker once
-  std::thread thread;
 };
 
 // Positions asked for before the song needs them, so that the arithmetic runs
@@ -27,10 +28,10 @@ class EarlyDigits {
   EarlyDigits() = default;
   EarlyDigits(const EarlyDigits&) = delete;
   EarlyDigits& operator=(const EarlyDigits&) = delete;
-  ~EarlyDigits();
 
   // Starts computing `position` (1-based, as DigitHandoff::newDigit) unless
-  // it is outside 1..kHighestPiPosition or already asked for.
+  // it is outside 1..kHighestPiPosition or already asked for. Without a
+  // thread to be had it does nothing: the worker then computes it itself.
   void request(int32_t position);
 
   // The computation for `position`, finished or not, for one worker to wait
@@ -44,7 +45,7 @@ class EarlyDigits {
  private:
   void forgetHandedOut();
 
-  std::list<EarlyPosition> positions_;
+  std::list<std::shared_ptr<EarlyPosition>> positions_;
 };
 
 }  // namespace quorvane

@@ -87,7 +87,7 @@ class Engine {
   SampleLibrary samples;
   SampleFiles sampleFiles;
   DigitHandoff digits;
-  EarlyDigits earlyDigits;  // after digits: its threads end before the hand-off goes
+  EarlyDigits earlyDigits;  // positions computed ahead, handed to the digit worker
   SongRandom rng;
   ArrangerState arranger;
   PauseState pause;
