@@ -164,11 +164,13 @@ int main(int argc, char** argv) {
     if (fit.snr > best.snr) best = fit;
   }
   // Each second aligned on its own near the whole's lag: a decoder that
-  // loses or repeats frames at a chain's start shows here.
+  // loses or repeats frames at a chain's start shows here. The reach spans the
+  // shifts of several chain starts, which add up over a listen, and the
+  // uncertainty of a whole's lag that those shifts blur.
   std::vector<double> secondCorrelations;
   long longestShift = 0;
   constexpr size_t kPiece = 22050;
-  constexpr size_t kReach = 1024;
+  constexpr size_t kReach = 4096;
   for (size_t first = 0; first + 44100 <= best.frames; first += 44100) {
     std::vector<float> piece(kPiece);
     for (size_t i = 0; i < piece.size(); ++i) {
