@@ -154,39 +154,62 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < heardMono.size(); ++i) {
     heardMono[i] = static_cast<float>(heard[2 * i]) + static_cast<float>(heard[2 * i + 1]);
   }
-  Fit best;
+  std::vector<Fit> fits;
   for (const auto& [score, candidate] : peaks) {
     const size_t center = candidate * kFactor;
     const size_t lag =
         bestLag(renderMono, heardMono, center > 2 * kFactor ? center - 2 * kFactor : 0,
                 center + 2 * kFactor);
-    const Fit fit = fitAt(render, heard, lag, 0, heardFrames);
-    if (fit.snr > best.snr) best = fit;
+    fits.push_back(fitAt(render, heard, lag, 0, heardFrames));
   }
+  std::sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.snr > b.snr; });
   // Each second aligned on its own near the whole's lag: a decoder that
   // loses or repeats frames at a chain's start shows here. The reach spans the
   // shifts of several chain starts, which add up over a listen, and the
-  // uncertainty of a whole's lag that those shifts blur.
-  std::vector<double> secondCorrelations;
-  long longestShift = 0;
-  constexpr size_t kPiece = 22050;
-  constexpr size_t kReach = 4096;
-  for (size_t first = 0; first + 44100 <= best.frames; first += 44100) {
-    std::vector<float> piece(kPiece);
-    for (size_t i = 0; i < piece.size(); ++i) {
-      piece[i] = static_cast<float>(heard[2 * (first + i)]) +
-                 static_cast<float>(heard[2 * (first + i) + 1]);
+  // uncertainty of a whole's lag that those shifts blur; for the same reason
+  // the best few wholes are judged by their seconds, not the whole's fit.
+  struct Seconds {
+    double median = -1;
+    double worst = -1;
+    long longestShift = 0;
+  };
+  auto judgeSeconds = [&](const Fit& whole) {
+    std::vector<double> correlations;
+    Seconds seconds;
+    constexpr size_t kPiece = 22050;
+    constexpr size_t kReach = 4096;
+    for (size_t first = 0; first + 44100 <= whole.frames; first += 44100) {
+      std::vector<float> piece(kPiece);
+      for (size_t i = 0; i < piece.size(); ++i) {
+        piece[i] = static_cast<float>(heard[2 * (first + i)]) +
+                   static_cast<float>(heard[2 * (first + i) + 1]);
+      }
+      const size_t at = whole.lag + first;
+      const size_t lag = bestLag(renderMono, piece, at > kReach ? at - kReach : 0, at + kReach);
+      correlations.push_back(fitAt(render, heard, lag - first, first, 44100).correlation);
+      seconds.longestShift =
+          std::max(seconds.longestShift, std::labs(static_cast<long>(lag) - static_cast<long>(at)));
     }
-    const size_t at = best.lag + first;
-    const size_t lag = bestLag(renderMono, piece, at > kReach ? at - kReach : 0, at + kReach);
-    secondCorrelations.push_back(fitAt(render, heard, lag - first, first, 44100).correlation);
-    longestShift =
-        std::max(longestShift, std::labs(static_cast<long>(lag) - static_cast<long>(at)));
+    std::sort(correlations.begin(), correlations.end());
+    if (!correlations.empty()) {
+      seconds.worst = correlations.front();
+      seconds.median = correlations[correlations.size() / 2];
+    }
+    return seconds;
+  };
+  constexpr size_t kWholesJudged = 3;
+  Fit best;
+  Seconds bestSeconds;
+  for (size_t i = 0; i < std::min(kWholesJudged, fits.size()); ++i) {
+    const Seconds seconds = judgeSeconds(fits[i]);
+    if (i == 0 || seconds.median > bestSeconds.median) {
+      best = fits[i];
+      bestSeconds = seconds;
+    }
   }
-  std::sort(secondCorrelations.begin(), secondCorrelations.end());
-  const double worstSecond = secondCorrelations.empty() ? 0 : secondCorrelations.front();
-  const double medianSecond =
-      secondCorrelations.empty() ? 0 : secondCorrelations[secondCorrelations.size() / 2];
+  const double medianSecond = bestSeconds.median;
+  const double worstSecond = bestSeconds.worst;
+  const long longestShift = bestSeconds.longestShift;
   std::printf(
       "lag %zu frames %zu correlation %.4f snr %.1f differing %zu median_second %.4f "
       "worst_second %.4f longest_shift %ld\n",
