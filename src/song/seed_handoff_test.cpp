@@ -58,7 +58,7 @@ TEST(SeedHandoff, FirstDigitsAreAwaitedWithoutANotice) {
   EXPECT_EQ(rig.engine.digits.newDigit, 1);
   EXPECT_EQ(rig.engine.arranger.piPos, 1u);
   EXPECT_STREQ(rig.engine.arranger.shownDigits, "243F6A88");
-  EXPECT_EQ(rig.engine.rng.next(), 11084);  // the generator after srand(0x243F6A88)
+  EXPECT_EQ(rig.engine.rng.next(), 11084);  // the generator seeded with 0x243F6A88
 }
 
 TEST(SeedHandoff, LateDigitsStopTheSoundAndShowTheNoticeOnlyWhilePlaying) {
