@@ -69,7 +69,7 @@ run-classic: data
 
 # A local Icecast with the live station on it; Ctrl-C stops both.
 radio: data
-	radio/run.sh $(BUILD_DIR)
+	radio/server/run.sh $(BUILD_DIR)
 
 test: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -LE long

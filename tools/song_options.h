@@ -1,6 +1,5 @@
 #pragma once
 #include <charconv>
-#include <cstdarg>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,10 +35,6 @@ std::optional<Int> parseWhole(std::string_view text) {
 // counts back from the song's end; the 32 bits the position files hold.
 std::optional<int32_t> parseMeasureNumber(std::string_view text);
 inline constexpr const char* kMeasureNumberRange = "a whole number from -2147483648 to 4294967295";
-
-// Prints "quorvane-tool COMMAND: " and the message to stderr; returns nothing,
-// for the option parsers' early returns.
-std::nullopt_t reportOptionError(const char* command, const char* format, va_list values);
 
 // The edition called `name` (current or classic), or nothing.
 const Edition* editionNamed(std::string_view name);

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "block_ring.h"
-#include "icecast_sender.h"
-#include "live_clock.h"
-#include "ogg_encoder.h"
+#include "clock/live_clock.h"
+#include "station/block_ring.h"
+#include "station/icecast_sender.h"
+#include "station/ogg_encoder.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 // The shell between the song and Icecast: it holds the rendered sound to the
 // wall clock, encodes it and sends it, titles every measure, and rides out a
@@ -85,4 +85,4 @@ class Station {
   WallClock::time_point lostAt_;
 };
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

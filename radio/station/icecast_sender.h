@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "ogg_encoder.h"
-#include "stream_options.h"
+#include "station/icecast_target.h"
+#include "station/ogg_encoder.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 // One source connection to an Icecast mount through libshout. Nothing here
 // blocks for long: the connection is made without blocking and given a
@@ -45,4 +45,4 @@ class IcecastSender {
   bool connected_ = false;
 };
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 // The live song: measure 1 began at 2026-03-14 01:59:26 UTC (pi's 3.14 and
 // 1:59:26), and a measure follows every four seconds since, so every station
@@ -31,4 +31,4 @@ int64_t framesBetween(WallClock::time_point origin, WallClock::time_point when);
 // The moment measure `measure` begins.
 WallClock::time_point measureStart(int64_t measure);
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

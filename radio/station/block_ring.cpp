@@ -1,6 +1,6 @@
-#include "block_ring.h"
+#include "station/block_ring.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 SoundBlock* BlockRing::slotToFill() {
   for (;;) {
@@ -44,4 +44,4 @@ void BlockRing::signal() {
   changes_.notify_all();
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 // What the window would show while a measure plays, for the stream's title.
 struct MeasureLabel {
@@ -52,4 +52,4 @@ class BlockRing {
   std::atomic<uint32_t> changes_{0};
 };
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "ogg_encoder.h"
+#include "station/ogg_encoder.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::unique_ptr<OggEncoder> makeOpusEncoder(int bitrate, std::string& error) {
   return std::make_unique<OpusEncoder>(bitrate);
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

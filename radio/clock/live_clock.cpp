@@ -1,8 +1,8 @@
-#include "live_clock.h"
+#include "clock/live_clock.h"
 
 #include "score/audio_format.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 namespace {
 
@@ -44,4 +44,4 @@ WallClock::time_point measureStart(int64_t measure) {
   return frameTime(kEpoch, (measure - 1) * kFramesPerMeasure);
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

@@ -1,8 +1,8 @@
-#include "live_clock.h"
+#include "clock/live_clock.h"
 
 #include <gtest/gtest.h>
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 namespace {
 
 using std::chrono::milliseconds;
@@ -47,4 +47,4 @@ TEST(LiveClock, FrameTimesAndFramesAgreeBothWays) {
 }
 
 }  // namespace
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

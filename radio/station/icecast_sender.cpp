@@ -1,8 +1,8 @@
-#include "icecast_sender.h"
+#include "station/icecast_sender.h"
 
 #include <time.h>
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string IcecastSender::error() const {
   return shout_ == nullptr ? "out of memory" : shout_get_error(shout_);
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

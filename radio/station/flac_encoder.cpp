@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "ogg_encoder.h"
+#include "station/ogg_encoder.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::unique_ptr<OggEncoder> makeFlacEncoder(std::string& error) {
   return std::make_unique<FlacEncoder>();
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

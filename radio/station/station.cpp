@@ -1,4 +1,4 @@
-#include "station.h"
+#include "station/station.h"
 
 #include <time.h>
 
@@ -9,7 +9,7 @@
 #include "score/audio_format.h"
 #include "song/clock_text.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 namespace {
 
@@ -232,4 +232,4 @@ void Station::finish() {
   sender_.disconnect();
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

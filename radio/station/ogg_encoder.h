@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 enum class Codec { vorbis, opus, flac };
 
@@ -46,4 +46,4 @@ std::unique_ptr<OggEncoder> makeVorbisEncoder(double quality, std::string& error
 std::unique_ptr<OggEncoder> makeOpusEncoder(int bitrate, std::string& error);
 std::unique_ptr<OggEncoder> makeFlacEncoder(std::string& error);
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

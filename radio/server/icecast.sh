@@ -3,7 +3,7 @@
 # relay of one): the configuration made from icecast.xml.in, the web root with
 # the listening page, a log directory and the passwords.
 #
-#   radio/icecast.sh RUN_DIR PORT [BIND_ADDRESS] [RELAY_SOURCE]
+#   radio/server/icecast.sh RUN_DIR PORT [BIND_ADDRESS] [RELAY_SOURCE]
 #
 # RELAY_SOURCE, HOST:PORT/MOUNT, makes this server a relay that pulls that
 # mount and serves it under the same name. The passwords are made on the
@@ -66,7 +66,7 @@ mkdir -p "$run_dir/log" "$run_dir/web"
 chmod 755 "$run_dir/web"
 # The server's own pages (status-json.xsl among them) beside the listening page.
 cp /usr/share/icecast2/web/* "$run_dir/web/"
-cp "$here"/web/* "$run_dir/web/"
+cp "$here"/../web/* "$run_dir/web/"
 chmod 644 "$run_dir/web"/*
 
 relay=""

@@ -1,6 +1,6 @@
-#include "ogg_encoder.h"
+#include "station/ogg_encoder.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 std::unique_ptr<OggEncoder> OggEncoder::create(const EncoderSettings& settings,
                                                std::string& error) {
@@ -16,4 +16,4 @@ std::unique_ptr<OggEncoder> OggEncoder::create(const EncoderSettings& settings,
   return nullptr;
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # `make radio`: a local Icecast and the live station on it, until Ctrl-C.
 #
-#   radio/run.sh BUILD_DIR
+#   radio/server/run.sh BUILD_DIR
 #
 # RADIO_PORT (8000) and RADIO_BIND (127.0.0.1; 0.0.0.0 opens it to the
 # network) choose where Icecast listens. The server's directory, with the
 # passwords made on the first run, is BUILD_DIR/radio.
 set -euo pipefail
 
-build=${1:?usage: radio/run.sh BUILD_DIR}
+build=${1:?usage: radio/server/run.sh BUILD_DIR}
 port=${RADIO_PORT:-8000}
 bind=${RADIO_BIND:-127.0.0.1}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -4,9 +4,9 @@
 #include <memory>
 #include <random>
 
-#include "ogg_encoder.h"
+#include "station/ogg_encoder.h"
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::unique_ptr<OggEncoder> makeVorbisEncoder(double quality, std::string& error
   return std::make_unique<VorbisEncoder>(quality);
 }
 
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio

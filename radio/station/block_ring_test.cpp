@@ -1,4 +1,4 @@
-#include "block_ring.h"
+#include "station/block_ring.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-namespace quorvane::tool {
+namespace quorvane::radio {
 namespace {
 
 TEST(BlockRing, CarriesEveryBlockInOrderAcrossThreads) {
@@ -51,4 +51,4 @@ TEST(BlockRing, CloseReleasesAProducerWaitingOnAFullRing) {
 }
 
 }  // namespace
-}  // namespace quorvane::tool
+}  // namespace quorvane::radio
