@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <numbers>
 
+#include "score/audio_format.h"
+
 // Small signal-processing pieces for the synthesised drums and the shaping of
 // the tonal material.
 namespace quorvane::data::dsp {
 
-inline constexpr double kRateHz = 44100.0;
+inline constexpr double kRateHz = kSampleRate;
 inline constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // White noise from a fixed seed: the same kit on every build.

@@ -1,4 +1,4 @@
-#include "file_plan.h"
+#include "common/file_plan.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -26,6 +26,5 @@ inline constexpr const char* kPictureFileName = kPictureFile;
 // Every sample must hold at least this much: the first edition keeps two
 // measures after any start it picks from the first half of the material.
 inline constexpr uint32_t kMinimumSampleBytes = kFoldedMaterialBytes;
-inline constexpr uint32_t kCellBytes = kDrumCellBytes;
 
 }  // namespace quorvane::data

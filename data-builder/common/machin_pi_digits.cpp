@@ -1,4 +1,4 @@
-#include "pi_hex_digits.h"
+#include "common/machin_pi_digits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,7 +70,7 @@ constexpr int kHexPerLimb = 8;
 
 }  // namespace
 
-std::vector<int> piHexDigits(int count) {
+std::vector<int> machinPiDigits(int count) {
   const size_t limbs = 1 + static_cast<size_t>(count / kHexPerLimb + 1 + kGuardLimbs);
   // pi = 16 arctan(1/5) - 4 arctan(1/239)
   Fixed pi = scaledArctanInverse(5, 16, limbs);

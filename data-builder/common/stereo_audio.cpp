@@ -1,4 +1,4 @@
-#include "stereo_audio.h"
+#include "common/stereo_audio.h"
 
 #include <algorithm>
 #include <cmath>

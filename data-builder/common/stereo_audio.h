@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "score/audio_format.h"
+
 namespace quorvane::data {
 
-inline constexpr int kRate = 44100;
-inline constexpr int kFramesPerBeat = 22050;  // 120 BPM
+// The program's step is a sixteenth at 120 BPM; a bar is four beats of four
+// sixteenths, so a measure of the program holds two bars.
+inline constexpr int kFramesPerBeat = 4 * kStepBytes / kBytesPerFrame;
 inline constexpr int kFramesPerBar = 4 * kFramesPerBeat;
 
-// Interleaved signed 16-bit stereo at 44100 Hz, the program's only format.
+// Interleaved signed 16-bit stereo at kSampleRate, the program's only format.
 struct StereoAudio {
   std::vector<int16_t> samples;  // left, right, left, right, ...
 

@@ -1,4 +1,4 @@
-#include "wav_file.h"
+#include "common/wav_file.h"
 
 #include <bit>
 #include <cstdio>
@@ -19,8 +19,7 @@ void put32(std::FILE* f, uint32_t v) {
 
 constexpr uint32_t kFmtChunkBytes = 16;
 constexpr uint32_t kPcmFormat = 1;
-constexpr uint32_t kBitsPerSample = 16;
-constexpr uint32_t kChannels = 2;
+constexpr uint32_t kBitsPerSample = 8 * kBytesPerFrame / kChannels;
 
 }  // namespace
 
@@ -28,15 +27,15 @@ bool writeWav(const std::string& path, const StereoAudio& audio) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return false;
   const uint32_t dataBytes = static_cast<uint32_t>(audio.bytes());
-  const uint32_t blockAlign = kChannels * kBitsPerSample / 8;
+  const uint32_t blockAlign = kBytesPerFrame;
   std::fwrite("RIFF", 1, 4, f.get());
   put32(f.get(), 36 + dataBytes);
   std::fwrite("WAVEfmt ", 1, 8, f.get());
   put32(f.get(), kFmtChunkBytes);
   put16(f.get(), kPcmFormat);
   put16(f.get(), kChannels);
-  put32(f.get(), kRate);
-  put32(f.get(), kRate * blockAlign);
+  put32(f.get(), kSampleRate);
+  put32(f.get(), kSampleRate * blockAlign);
   put16(f.get(), blockAlign);
   put16(f.get(), kBitsPerSample);
   std::fwrite("data", 1, 4, f.get());

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "stereo_audio.h"
+#include "common/stereo_audio.h"
 
 namespace quorvane::data {
 
-// Writes a RIFF WAVE file, PCM 16-bit stereo 44100 Hz. False when the file
-// cannot be written.
+// Writes a RIFF WAVE file in the program's format (16-bit PCM, kChannels,
+// kSampleRate). False when the file cannot be written.
 bool writeWav(const std::string& path, const StereoAudio& audio);
 
 }  // namespace quorvane::data

@@ -1,4 +1,4 @@
-#include "drum_kit_cells.h"
+#include "drums/drum_kit_cells.h"
 
 namespace quorvane::data {
 namespace {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <map>
 
-#include "drum_sounds.h"
+#include "drums/drum_sounds.h"
 
 namespace quorvane::data {
 

@@ -1,13 +1,13 @@
-#include "drum_kit_material.h"
+#include "drums/drum_kit_material.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "drum_kit_cells.h"
-#include "dsp.h"
-#include "kit_layout.h"
+#include "common/dsp.h"
+#include "drums/drum_kit_cells.h"
+#include "drums/kit_layout.h"
 
 namespace quorvane::data {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr int kCellFrames = drums::kCellFrames;
 constexpr int kFadeFrames = 3528;  // 80 ms: every sound is gone before its cell ends
 // Lifts the whole kit together; set by measuring an hour of the rendered song
-// (measure_levels.sh) so that the mix lands near -17 LUFS without clipping.
+// (scripts/sound/measure_levels.sh) so that the mix lands near -17 LUFS without clipping.
 constexpr double kKitTrimDb = 5.0;
 
 // The sequencer cuts snare, hi-hat and accent hits after 28 ms or more; their

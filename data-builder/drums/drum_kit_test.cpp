@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "file_plan.h"
-#include "harmony.h"
-#include "kit_layout.h"
-#include "test_support/cell_shape.h"
-#include "test_support/frequency_power.h"
-#include "test_support/loaded_wav.h"
+#include "common/file_plan.h"
+#include "common/test_support/cell_shape.h"
+#include "common/test_support/frequency_power.h"
+#include "common/test_support/loaded_wav.h"
+#include "drums/kit_layout.h"
+#include "music/harmony.h"
 
 namespace quorvane::data {
 namespace {
 
-constexpr size_t kCellSamples = kCellBytes / 2;
+constexpr size_t kCellSamples = kDrumCellBytes / 2;
 
 class DrumKit : public ::testing::Test {
  protected:
@@ -104,7 +104,7 @@ TEST_F(DrumKit, KicksAreLowAndHiHatsHigh) {
     if (kinds == std::set<std::string>{"kick"}) {
       EXPECT_GT(cellBandShare(c, 0, 250), 0.7) << "kick cell " << c;
     } else if (kinds == std::set<std::string>{"hi-hat"}) {
-      EXPECT_GT(cellBandShare(c, 4000, 22050), 0.7) << "hi-hat cell " << c;
+      EXPECT_GT(cellBandShare(c, 4000, kSampleRate / 2), 0.7) << "hi-hat cell " << c;
     }
   }
 }

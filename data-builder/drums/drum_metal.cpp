@@ -1,7 +1,7 @@
 #include <array>
 
-#include "drum_sounds.h"
-#include "dsp.h"
+#include "common/dsp.h"
+#include "drums/drum_sounds.h"
 
 namespace quorvane::data::drums {
 namespace {

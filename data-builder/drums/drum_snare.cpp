@@ -1,5 +1,5 @@
-#include "drum_sounds.h"
-#include "dsp.h"
+#include "common/dsp.h"
+#include "drums/drum_sounds.h"
 
 namespace quorvane::data::drums {
 

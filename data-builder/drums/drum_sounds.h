@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "score/audio_format.h"
+
 // The synthesised drum sounds. Each fills one half-second cell of the kit,
 // starts on its first frame and fades out before the cell ends.
 namespace quorvane::data::drums {
 
-inline constexpr int kCellFrames = 22050;
+inline constexpr int kCellFrames = kDrumCellBytes / kBytesPerFrame;
 
 struct Hit {
   std::vector<double> left = std::vector<double>(kCellFrames, 0.0);

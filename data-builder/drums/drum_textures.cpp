@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "drum_sounds.h"
-#include "dsp.h"
+#include "common/dsp.h"
+#include "drums/drum_sounds.h"
 
 namespace quorvane::data::drums {
 namespace {

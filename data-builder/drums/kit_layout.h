@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "file_plan.h"
+#include "common/file_plan.h"
 #include "score/audio_format.h"
 #include "score/drum_kit_tables.h"
 #include "score/song_random.h"
@@ -30,13 +30,13 @@ inline constexpr unsigned kLongestHitBytes = kShortestRandomHit + SongRandom::kM
 inline constexpr unsigned kLastScrapStart = kScrapStart + kScrapStride * SongRandom::kMax;
 
 // The stretch that the accent and hi-hat voices read at free positions.
-inline constexpr int kScrapFirstCell = kScrapStart / kCellBytes;
-inline constexpr int kScrapEndCell = (kLastScrapStart + kLongestHitBytes) / kCellBytes + 1;
+inline constexpr int kScrapFirstCell = kScrapStart / kDrumCellBytes;
+inline constexpr int kScrapEndCell = (kLastScrapStart + kLongestHitBytes) / kDrumCellBytes + 1;
 
 // A start is used as it is only when two measures follow it; the first
 // edition wants them within the first half of the kit.
 inline constexpr unsigned kTwoMeasureBytes = 2 * kMeasureBytes;
 inline constexpr int kKitCells =
-    (2 * (kLastScrapStart + kTwoMeasureBytes) + kCellBytes - 1) / kCellBytes;
+    (2 * (kLastScrapStart + kTwoMeasureBytes) + kDrumCellBytes - 1) / kDrumCellBytes;
 
 }  // namespace quorvane::data

@@ -1,11 +1,11 @@
-#include "arrangement.h"
+#include "music/arrangement.h"
 
-#include "fluid_renderer.h"
+#include "music/fluid_renderer.h"
 
 namespace quorvane::data {
 namespace {
 
-constexpr int64_t kTailFrames = 4 * kRate;  // releases of pads and pianos
+constexpr int64_t kTailFrames = 4 * kSampleRate;  // releases of pads and pianos
 
 }  // namespace
 

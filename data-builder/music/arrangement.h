@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "score.h"
-#include "stereo_audio.h"
+#include "common/stereo_audio.h"
+#include "music/score.h"
 
 namespace quorvane::data {
 

@@ -1,4 +1,4 @@
-#include "dynamics.h"
+#include "music/dynamics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ constexpr double kReleaseSeconds = 0.15;
 constexpr double kKneeDb = 4.0;  // the soft ceiling starts bending this far below the ceiling
 
 double coefficient(double seconds) {
-  return std::exp(-1.0 / (seconds * kRate));
+  return std::exp(-1.0 / (seconds * kSampleRate));
 }
 
 double fromDb(double db) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "stereo_audio.h"
+#include "common/stereo_audio.h"
 
 namespace quorvane::data {
 

@@ -1,4 +1,4 @@
-#include "fluid_renderer.h"
+#include "music/fluid_renderer.h"
 
 #include <fluidsynth.h>
 
@@ -24,7 +24,7 @@ class Synth {
  public:
   explicit Synth(int program) : settings_(new_fluid_settings(), delete_fluid_settings) {
     const std::lock_guard<std::mutex> lock(cacheMutex());
-    fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
+    fluid_settings_setnum(settings_.get(), "synth.sample-rate", kSampleRate);
     fluid_settings_setint(settings_.get(), "synth.reverb.active", 0);
     fluid_settings_setint(settings_.get(), "synth.chorus.active", 0);
     fluid_settings_setint(settings_.get(), "synth.polyphony", kPolyphony);

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 
-#include "score.h"
-#include "stereo_audio.h"
+#include "common/stereo_audio.h"
+#include "music/score.h"
 
 namespace quorvane::data {
 

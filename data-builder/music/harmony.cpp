@@ -1,4 +1,4 @@
-#include "harmony.h"
+#include "music/harmony.h"
 
 #include <algorithm>
 #include <array>

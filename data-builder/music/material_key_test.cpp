@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-#include "file_plan.h"
+#include "common/file_plan.h"
+#include "common/test_support/loaded_wav.h"
+#include "common/test_support/pitch_chroma.h"
 #include "score/sample_tables.h"
-#include "test_support/loaded_wav.h"
-#include "test_support/pitch_chroma.h"
 
 namespace quorvane::data {
 namespace {
 
-constexpr size_t kAnalysedFrames = 24 * 44100;  // half the sample is plenty
+constexpr size_t kAnalysedFrames = 24 * kSampleRate;  // half the sample is plenty
 
 // The five notes a file is built on, heard from its audio: the root of the
 // pentatonic scale that holds the most of its pitch energy.

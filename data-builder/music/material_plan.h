@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "harmony.h"
-#include "score_writing.h"
+#include "music/harmony.h"
+#include "music/score_writing.h"
 
 namespace quorvane::data {
 

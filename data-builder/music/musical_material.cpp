@@ -1,11 +1,11 @@
-#include "musical_material.h"
+#include "music/musical_material.h"
 
-#include "arrangement.h"
-#include "dynamics.h"
-#include "file_plan.h"
-#include "level_plan.h"
-#include "material_plan.h"
-#include "tonal_shaping.h"
+#include "common/file_plan.h"
+#include "music/arrangement.h"
+#include "music/dynamics.h"
+#include "music/level_plan.h"
+#include "music/material_plan.h"
+#include "music/tonal_shaping.h"
 
 namespace quorvane::data {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "material.h"
+#include "common/material.h"
 
 namespace quorvane::data {
 

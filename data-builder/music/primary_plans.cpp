@@ -1,9 +1,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "gm_programs.h"
-#include "material_plan.h"
-#include "rhythms.h"
+#include "music/gm_programs.h"
+#include "music/material_plan.h"
+#include "music/rhythms.h"
 
 namespace quorvane::data {
 namespace {

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "material_plan.h"
+#include "music/material_plan.h"
 
 namespace quorvane::data {
 namespace {

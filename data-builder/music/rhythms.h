@@ -1,5 +1,5 @@
 #pragma once
-#include "score_writing.h"
+#include "music/score_writing.h"
 
 // Rhythms of the material, one bar (or two) in sixteenths; see Rhythm.
 namespace quorvane::data::rhythms {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "score/audio_format.h"
+
 namespace quorvane::data {
 
 // One note, timed in frames from the start of its part.
@@ -23,7 +25,7 @@ struct Part {
 
 // Frames of a sixteenth note at 120 BPM: 5512.5, so the grid alternates.
 inline int64_t sixteenthFrame(int64_t sixteenth) {
-  return sixteenth * 11025 / 2;
+  return sixteenth * kStepBytes / kBytesPerFrame;
 }
 
 }  // namespace quorvane::data

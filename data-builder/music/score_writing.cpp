@@ -1,9 +1,9 @@
-#include "score_writing.h"
+#include "music/score_writing.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "pi_hex_digits.h"
+#include "common/machin_pi_digits.h"
 
 namespace quorvane::data {
 namespace {
@@ -17,7 +17,7 @@ constexpr int kMelodyLeash = 3;    // further from the centre the tune turns bac
 
 // The digits of pi that give the performance its small irregularities.
 const std::vector<int>& performanceDigits() {
-  static const std::vector<int> digits = piHexDigits(8192);
+  static const std::vector<int> digits = machinPiDigits(8192);
   return digits;
 }
 

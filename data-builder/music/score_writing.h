@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "harmony.h"
-#include "score.h"
+#include "music/harmony.h"
+#include "music/score.h"
 
 namespace quorvane::data {
 

@@ -1,9 +1,9 @@
-#include "tonal_shaping.h"
+#include "music/tonal_shaping.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "dsp.h"
+#include "common/dsp.h"
 
 namespace quorvane::data {
 namespace {

@@ -1,4 +1,4 @@
-#include "bmp_file.h"
+#include "picture/bmp_file.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "hex_glyphs.h"
+#include "picture/hex_glyphs.h"
 
 namespace quorvane::data {
 namespace {

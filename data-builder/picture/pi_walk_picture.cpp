@@ -1,4 +1,4 @@
-#include "pi_walk_picture.h"
+#include "picture/pi_walk_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "hex_glyphs.h"
-#include "pi_hex_digits.h"
+#include "common/machin_pi_digits.h"
+#include "picture/hex_glyphs.h"
 
 namespace quorvane::data {
 namespace {
@@ -190,7 +190,7 @@ uint8_t toByte(double v) {
 }  // namespace
 
 Picture piWalkPicture() {
-  const std::vector<int> digits = piHexDigits(kWalkDigits);
+  const std::vector<int> digits = machinPiDigits(kWalkDigits);
   Canvas light(kPictureWidth, kPictureHeight);
   drawWalk(light, digits);
   const Canvas glow = light.blurred(kGlowRadius);

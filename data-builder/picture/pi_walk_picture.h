@@ -1,5 +1,5 @@
 #pragma once
-#include "bmp_file.h"
+#include "picture/bmp_file.h"
 
 namespace quorvane::data {
 

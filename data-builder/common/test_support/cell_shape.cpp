@@ -1,12 +1,14 @@
-#include "cell_shape.h"
+#include "common/test_support/cell_shape.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "score/audio_format.h"
+
 namespace quorvane::data {
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double kRate = kSampleRate;
 constexpr size_t kWindow = 220;  // 5 ms
 
 }  // namespace

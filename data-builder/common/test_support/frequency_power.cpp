@@ -1,4 +1,4 @@
-#include "frequency_power.h"
+#include "common/test_support/frequency_power.h"
 
 #include <cmath>
 #include <complex>

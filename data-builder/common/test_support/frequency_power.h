@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "score/audio_format.h"
+
 namespace quorvane::data {
 
-inline constexpr double kAnalysisRate = 44100.0;
+inline constexpr double kAnalysisRate = kSampleRate;
 
-// Power spectrum (bins 0 to size/2 - 1, bin k at k * 44100 / size Hz) of
+// Power spectrum (bins 0 to size/2 - 1, bin k at k * kSampleRate / size Hz) of
 // `size` frames of interleaved stereo from `firstFrame`, channels summed,
 // Hann window. `size` is a power of two.
 std::vector<double> powerSpectrum(const std::vector<int16_t>& samples, size_t firstFrame,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "score/audio_format.h"
+
 namespace quorvane::data {
 
 // Path of a file of the data directory under test (QV_DATA).
@@ -22,8 +24,8 @@ struct LoadedWav {
 };
 
 inline bool inProgramFormat(const LoadedWav& wav) {
-  return wav.ok && wav.audio.freq == 44100 && wav.audio.format == AUDIO_S16LSB &&
-         wav.audio.channels == 2;
+  return wav.ok && wav.audio.freq == kSampleRate && wav.audio.format == AUDIO_S16LSB &&
+         wav.audio.channels == kChannels;
 }
 
 inline LoadedWav loadWav(const std::string& name) {

@@ -1,8 +1,8 @@
-#include "pitch_chroma.h"
+#include "common/test_support/pitch_chroma.h"
 
 #include <cmath>
 
-#include "frequency_power.h"
+#include "common/test_support/frequency_power.h"
 
 namespace quorvane::data {
 namespace {

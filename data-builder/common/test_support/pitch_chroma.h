@@ -5,7 +5,7 @@
 
 namespace quorvane::data {
 
-// Energy per pitch class (0 = C) of interleaved stereo material at 44100 Hz,
+// Energy per pitch class (0 = C) of interleaved stereo material at kSampleRate,
 // from its spectrum between 100 Hz and 2 kHz, normalised to sum 1.
 std::array<double, 12> pitchChroma(const std::vector<int16_t>& samples);
 
