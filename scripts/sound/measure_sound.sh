@@ -6,21 +6,23 @@
 # in-key share, drum-cell decay, DC, and the loudness of the whole mix in
 # both editions, with how far the first edition sits under the current one.
 #   measure_sound.sh BUILD_DIR [DATA_DIR] [TOOL]
+# What the builder made (keys, kit cells) is read from the manifest it wrote
+# beside the build's data directory, BUILD_DIR/data-manifest.json.
 # Ten minutes of the mix from each start and an hour from measure 1 give the
 # loudness; 75 measures from each start give the rest.
 set -euo pipefail
 build=${1:?usage: measure_sound.sh BUILD_DIR [DATA_DIR] [TOOL]}
 data=$(realpath "${2:-$build/data}")
 tool=${3:-$build/tools/quorvane-tool}
+manifest=$(realpath "$build/data-manifest.json")
 python=${PYTHON:-python3}  # with numpy
 here=$(dirname "$(realpath "$0")")
-source_dir=$(dirname "$here")
 starts=(1 1000 100000 5000000 16000000 2000000000)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$python" "$here/sound_figures.py" files "$data" "$source_dir"
-"$python" "$here/sound_figures.py" stems "$data" "$source_dir" "$work"
+"$python" "$here/sound_figures.py" files "$data" "$manifest"
+"$python" "$here/sound_figures.py" stems "$data" "$manifest" "$work"
 
 for start in "${starts[@]}"; do
   mkdir "$work/$start"
@@ -32,7 +34,7 @@ for start in "${starts[@]}"; do
   done
   "$tool" trace --data "$data" --start "$start" --measures 75 >"$work/$start/trace.json"
 done
-"$python" "$here/sound_figures.py" song "$source_dir" "$work" "${starts[@]}"
+"$python" "$here/sound_figures.py" song "$manifest" "$work" "${starts[@]}"
 
 loudness() {
   ffmpeg -hide_banner -nostats -i "$1" -af ebur128=peak=true -f null - 2>&1 |

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Figures of how the song sounds, from renders of quorvane-tool and the
-data directory (measure_levels.sh makes the renders).
+data directory (measure_sound.sh, beside it, makes the renders). What the
+builder made (sample keys, the kit's cells, the format) comes from the
+manifest it writes beside the data directory, BUILD_DIR/data-manifest.json.
 
-  sound_figures.py stems DATA_DIR SOURCE_DIR WORK_DIR
+  sound_figures.py stems DATA_DIR MANIFEST WORK_DIR
       Copies of the data directory with parts silenced, in WORK_DIR/<stem>:
       drums, tonal (primary and secondary), primary, secondary, kick.
-  sound_figures.py files DATA_DIR SOURCE_DIR
+  sound_figures.py files DATA_DIR MANIFEST
       DC of every sample, kick pitches against the keys, drum-cell decay.
-  sound_figures.py song SOURCE_DIR WORK_DIR START...
+  sound_figures.py song MANIFEST WORK_DIR START...
       Per start, WORK_DIR/<start>/{mix,tonal,primary,secondary,kick}.wav and
       trace.json: tonal-to-mix LU per measure, bass-to-kick, octave bands,
       presence, top end, edges above the local masking level, in-key share.
@@ -15,13 +17,11 @@ data directory (measure_levels.sh makes the renders).
 import json
 import math
 import os
-import re
 import sys
 import wave
 
 import numpy as np
 
-RATE = 44100
 NOTE_NAMES = ["C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"]
 MINOR_PENTATONIC = (0, 3, 5, 7, 10)
 # Palette root of each of the eight keys (a major key uses the notes of its
@@ -35,7 +35,7 @@ def palette(root):
 
 def read_wav(path):
     with wave.open(path, "rb") as w:
-        assert w.getsampwidth() == 2 and w.getnchannels() == 2
+        assert w.getsampwidth() == 2 and w.getnchannels() == CHANNELS
         data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
     return data.reshape(-1, 2).astype(np.float64) / 32768.0
 
@@ -44,61 +44,69 @@ def db(x):
     return 10 * math.log10(max(x, 1e-30))
 
 
-def table(source, name):
-    text = open(source).read()
-    body = re.search(name + r"\[[^\]]*\]\s*=\s*\{([^;]*)\};", text).group(1)
-    return [int(v) for v in re.findall(r"-?\d+", body)]
+RATE = 44100  # set from the manifest's format
+CHANNELS = 2
 
 
-def song_tables(source_dir):
-    samples = source_dir + "/src/score/sample_tables.cpp"
-    kit = source_dir + "/src/score/drum_kit_tables.cpp"
-    primaries = table(samples, "mainSongList")
-    keys = table(samples, "songKey")
-    key_of_primary = {}
-    for p, k in zip(primaries, keys):
-        key_of_primary.setdefault(p, k)
-    lists = {n: table(kit, n) for n in ("kickList", "snareList", "ohhList", "accentList")}
-    return key_of_primary, keys, lists
+class Manifest:
+    """What the data builder made: the song's keys by section, the key of
+    each primary sample, the kit's cells by kind and their size in frames."""
+
+    def __init__(self, path):
+        global RATE, CHANNELS
+        with open(path) as f:
+            m = json.load(f)
+        RATE, CHANNELS = m["format"]["rate"], m["format"]["channels"]
+        self.section_keys = [s["key"] for s in m["sections"]]
+        self.key_of_primary = {s["number"]: s["key"] for s in m["samples"]
+                               if s["kind"] == "primary"}
+        self.kit_file = m["drum_kit"]["file"]
+        self.cell_frames = m["drum_kit"]["cell_bytes"] // m["format"]["bytes_per_frame"]
+        self.kit_cells = {kind: [c["cell"] for c in cells]
+                          for kind, cells in m["drum_kit"]["kinds"].items()}
+        self.sample_kinds = {s["file"]: s["kind"] for s in m["samples"]}
+
+    def cell(self, kit, c):
+        return kit[c * self.cell_frames:(c + 1) * self.cell_frames]
 
 
 # ---------------------------------------------------------------- stems
 
 def write_wav(path, stereo):
     with wave.open(path, "wb") as w:
-        w.setnchannels(2)
+        w.setnchannels(CHANNELS)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(stereo.astype("<i2").tobytes())
 
 
-def stems(data_dir, source_dir, work):
+def stems(data_dir, manifest, work):
     import glob
 
-    _, _, lists = song_tables(source_dir)
-    with wave.open(data_dir + "/drum_sample.wav", "rb") as w:
-        kit = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, 2)
+    with wave.open(data_dir + "/" + manifest.kit_file, "rb") as w:
+        kit = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").reshape(-1, CHANNELS)
     kicks = np.zeros_like(kit)
-    for c in lists["kickList"]:
-        kicks[c * 22050:(c + 1) * 22050] = kit[c * 22050:(c + 1) * 22050]
+    for c in manifest.kit_cells["kick"]:
+        manifest.cell(kicks, c)[:] = manifest.cell(kit, c)
     write_wav(work + "/kick_kit.wav", kicks)
     write_wav(work + "/silent_kit.wav", np.zeros_like(kit))
     silent_samples = {}
-    keep = {"drums": (), "tonal": ("sample", "sampleb"), "primary": ("sample",),
-            "secondary": ("sampleb",), "kick": ()}
+    keep = {"drums": (), "tonal": ("primary", "secondary"), "primary": ("primary",),
+            "secondary": ("secondary",), "kick": ()}
     for stem, kinds in keep.items():
         os.makedirs(work + "/" + stem, exist_ok=True)
         for path in glob.glob(data_dir + "/*"):
             name = os.path.basename(path)
             target = path
-            m = re.fullmatch(r"(sampleb?)\d+\.wav", name)
-            if m and m.group(1) not in kinds:
-                frames = (os.path.getsize(path) - 44) // 4
+            kind = manifest.sample_kinds.get(name)
+            if kind and kind not in kinds:
+                with wave.open(path, "rb") as w:
+                    frames = w.getnframes()
                 if frames not in silent_samples:
                     silent_samples[frames] = "%s/silent_%d.wav" % (work, frames)
-                    write_wav(silent_samples[frames], np.zeros((frames, 2)))
+                    write_wav(silent_samples[frames], np.zeros((frames, CHANNELS)))
                 target = silent_samples[frames]
-            elif name == "drum_sample.wav" and stem != "drums":
+            elif name == manifest.kit_file and stem != "drums":
                 target = work + ("/kick_kit.wav" if stem == "kick" else "/silent_kit.wav")
             os.symlink(os.path.abspath(target), "%s/%s/%s" % (work, stem, name))
 
@@ -131,13 +139,12 @@ def fall_time(x, drop_db):
     return (above[-1] if len(above) else 0) / RATE
 
 
-def files(data_dir, source_dir):
-    import glob
-
-    key_of_primary, keys, lists = song_tables(source_dir)
+def files(data_dir, manifest):
+    keys = manifest.section_keys
     print("DC of the samples (dBFS, and relative to the file's RMS):")
     worst = -200.0
-    for path in sorted(glob.glob(data_dir + "/sample*.wav")):
+    for name in sorted(manifest.sample_kinds):
+        path = data_dir + "/" + name
         x = read_wav(path)
         dc = np.abs(x.mean(axis=0)).max()
         rms = math.sqrt(float(np.mean(x * x)))
@@ -147,15 +154,14 @@ def files(data_dir, source_dir):
                   % (os.path.basename(path), db(dc * dc), db(rms * rms) - db(dc * dc), db(rms * rms)))
     print("  largest DC of any sample: %.1f dBFS" % worst)
 
-    kit = read_wav(data_dir + "/drum_sample.wav").mean(axis=1)
-    cell = 22050
+    kit = read_wav(data_dir + "/" + manifest.kit_file).mean(axis=1)
     sections = len(keys)
     print("Kicks: tail pitch, nearest note, cents off, decay, keys (of 8) and sections (of %d)"
           " whose scale holds the note:"
           % sections)
     in_pairs = in_sections = 0
-    for c in lists["kickList"]:
-        x = kit[c * cell:(c + 1) * cell]
+    for c in manifest.kit_cells["kick"]:
+        x = manifest.cell(kit, c)
         hz, length = kick_end_hz(x), fall_time(x, 20)
         midi = 69 + 12 * math.log2(hz / 440)
         note = round(midi)
@@ -169,13 +175,13 @@ def files(data_dir, source_dir):
         in_sections += nsec
         print("  cell %2d: %5.1f Hz  %-2s%d %+4.0f cents  20 dB down after %.2f s  %d keys  %2d sections"
               % (c, hz, NOTE_NAMES[pc], note // 12 - 1, cents, length, nkeys, nsec))
-    n = len(lists["kickList"])
+    n = len(manifest.kit_cells["kick"])
     print("  kick and key pairs in scale: %.0f %%; kick and section pairs: %.0f %%"
           % (100 * in_pairs / (8 * n), 100 * in_sections / (sections * n)))
 
     print("Drum cells: time to fall 20 dB from their peak (s):")
-    for name in ("snareList", "ohhList", "accentList"):
-        times = [fall_time(kit[c * cell:(c + 1) * cell], 20) for c in lists[name]]
+    for name in ("snare", "hi_hat", "accent"):
+        times = [fall_time(manifest.cell(kit, c), 20) for c in manifest.kit_cells[name]]
         slow = sum(1 for t in times if t > 0.08)
         print("  %-10s median %.3f  longest %.3f  over 80 ms: %d of %d"
               % (name, float(np.median(times)), max(times), slow, len(times)))
@@ -301,8 +307,8 @@ def key_figures(spectra, measure_keys):
     return share / counted, in_key / counted, clashes / counted
 
 
-def song(source_dir, work, starts):
-    key_of_primary, _, _ = song_tables(source_dir)
+def song(manifest, work, starts):
+    key_of_primary = manifest.key_of_primary
     octaves = [31.5 * 2 ** i for i in range(10)]
     diffs, mix_b, tonal_b, kick_b = [], [], [], []
     bands = np.zeros(len(octaves))
@@ -345,7 +351,7 @@ def song(source_dir, work, starts):
         sys.stdout.flush()
 
     diffs = np.array(diffs)
-    print("Stems (mean square, dBFS; loudness of the stems is printed by measure_levels.sh):")
+    print("Stems (mean square, dBFS; loudness of the stems is printed by measure_sound.sh):")
     for s, v in stems.items():
         if v:
             print("  %-9s %6.1f dB" % (s, db(sum(v) / len(v))))
@@ -375,10 +381,10 @@ def song(source_dir, work, starts):
 
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "stems":
-        stems(sys.argv[2], sys.argv[3], sys.argv[4])
-    elif len(sys.argv) >= 4 and sys.argv[1] == "files":
-        files(sys.argv[2], sys.argv[3])
+        stems(sys.argv[2], Manifest(sys.argv[3]), sys.argv[4])
+    elif len(sys.argv) == 4 and sys.argv[1] == "files":
+        files(sys.argv[2], Manifest(sys.argv[3]))
     elif len(sys.argv) >= 5 and sys.argv[1] == "song":
-        song(sys.argv[2], sys.argv[3], sys.argv[4:])
+        song(Manifest(sys.argv[2]), sys.argv[3], sys.argv[4:])
     else:
         sys.exit(__doc__)
