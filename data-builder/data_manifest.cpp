@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "common/file_plan.h"
@@ -18,80 +17,81 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";  // names of the data directory: no character needs escaping
 }
 
-std::string sampleEntry(const std::string& file, const char* kind, int number, int key) {
-  return "{\"file\": " + quoted(file) + ", \"kind\": " + quoted(kind) +
-         ", \"number\": " + std::to_string(number) + ", \"key\": " + std::to_string(key) + "}";
+std::string number(uint32_t value) {
+  return std::to_string(value);
+}
+
+std::string field(const char* name, const std::string& value) {
+  return quoted(name) + ": " + value;
+}
+
+// {a, b, ...} on one line.
+std::string object(const std::vector<std::string>& fields) {
+  std::string text;
+  for (const std::string& f : fields) text += (text.empty() ? "" : ", ") + f;
+  return "{" + text + "}";
+}
+
+// An object or array of one entry a line, its closing mark at `indent`.
+std::string block(char open, const std::vector<std::string>& entries, const std::string& indent,
+                  char close) {
+  std::string text(1, open);
+  text += "\n";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    text += indent + "  " + entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
+  }
+  return text + indent + close;
 }
 
 std::string cellList(std::span<const int> cells) {
   std::string list;
   for (int cell : cells) {
-    if (!list.empty()) list += ", ";
-    list += "{\"cell\": " + std::to_string(cell) +
-            ", \"offset\": " + std::to_string(static_cast<uint32_t>(cell) * kDrumCellBytes) + "}";
+    const auto c = static_cast<uint32_t>(cell);
+    list += (list.empty() ? "" : ", ") +
+            object({field("cell", number(c)), field("offset", number(c * kDrumCellBytes))});
   }
   return "[" + list + "]";
-}
-
-// Lines of a JSON array or object, one entry a line.
-std::string joined(const std::vector<std::string>& entries, const char* indent) {
-  std::string text;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    text += indent + entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
-  }
-  return text;
 }
 
 }  // namespace
 
 std::string dataManifest() {
+  const std::string format =
+      object({field("rate", number(kSampleRate)), field("channels", number(kChannels)),
+              field("bytes_per_frame", number(kBytesPerFrame))});
   std::vector<std::string> sections;
   for (int s = 0; s < kSongSections; ++s) {
-    sections.push_back("{\"primary\": " + std::to_string(mainSongList[s]) +
-                       ", \"key\": " + std::to_string(songKey[s]) + "}");
+    sections.push_back(object({field("primary", number(static_cast<uint32_t>(mainSongList[s]))),
+                               field("key", number(static_cast<uint32_t>(songKey[s])))}));
   }
   std::vector<std::string> samples;
-  for (int n : primaryNumbers()) {
-    samples.push_back(sampleEntry(primaryFileName(n), "primary", n, keyOfPrimary(n)));
-  }
-  for (int n : secondaryNumbers()) {
-    samples.push_back(sampleEntry(secondaryFileName(n), "secondary", n, keyOfSecondary(n)));
-  }
-  const std::vector<std::pair<const char*, std::span<const int>>> kinds = {
-      {"kick", kickCells()},     {"snare", snareCells()}, {"hi_hat", hiHatCells()},
-      {"accent", accentCells()}, {"ride", rideCells()},
+  auto addSample = [&samples](const std::string& file, const char* kind, int n, int key) {
+    samples.push_back(object({field("file", quoted(file)), field("kind", quoted(kind)),
+                              field("number", number(static_cast<uint32_t>(n))),
+                              field("key", number(static_cast<uint32_t>(key)))}));
   };
-  std::vector<std::string> kindLines;
-  for (const auto& [name, cells] : kinds)
-    kindLines.push_back(quoted(name) + ": " + cellList(cells));
-
-  return "{\n"
-         "  \"format\": {\"rate\": " +
-         std::to_string(kSampleRate) + ", \"channels\": " + std::to_string(kChannels) +
-         ", \"bytes_per_frame\": " + std::to_string(kBytesPerFrame) +
-         "},\n"
-         "  \"sections\": [\n" +
-         joined(sections, "    ") +
-         "  ],\n"
-         "  \"samples\": [\n" +
-         joined(samples, "    ") +
-         "  ],\n"
-         "  \"drum_kit\": {\n"
-         "    \"file\": " +
-         quoted(kDrumKitFileName) + ",\n    \"cell_bytes\": " + std::to_string(kDrumCellBytes) +
-         ",\n    \"cells\": " + std::to_string(kKitCells) +
-         ",\n"
-         "    \"kinds\": {\n" +
-         joined(kindLines, "      ") +
-         "    },\n"
-         "    \"textures\": {\"first_cell\": " +
-         std::to_string(kScrapFirstCell) + ", \"end_cell\": " + std::to_string(kScrapEndCell) +
-         "}\n"
-         "  },\n"
-         "  \"picture\": {\"file\": " +
-         quoted(kPictureFileName) +
-         "}\n"
-         "}\n";
+  for (int n : primaryNumbers()) addSample(primaryFileName(n), "primary", n, keyOfPrimary(n));
+  for (int n : secondaryNumbers()) {
+    addSample(secondaryFileName(n), "secondary", n, keyOfSecondary(n));
+  }
+  const std::vector<std::string> kinds = {
+      field("kick", cellList(kickCells())),    field("snare", cellList(snareCells())),
+      field("hi_hat", cellList(hiHatCells())), field("accent", cellList(accentCells())),
+      field("ride", cellList(rideCells())),
+  };
+  const std::string drumKit =
+      block('{',
+            {field("file", quoted(kDrumKitFileName)), field("cell_bytes", number(kDrumCellBytes)),
+             field("cells", number(kKitCells)), field("kinds", block('{', kinds, "    ", '}')),
+             field("textures", object({field("first_cell", number(kScrapFirstCell)),
+                                       field("end_cell", number(kScrapEndCell))}))},
+            "  ", '}');
+  return block('{',
+               {field("format", format), field("sections", block('[', sections, "  ", ']')),
+                field("samples", block('[', samples, "  ", ']')), field("drum_kit", drumKit),
+                field("picture", object({field("file", quoted(kPictureFileName))}))},
+               "", '}') +
+         "\n";
 }
 
 bool writeDataManifest(const std::string& path) {
