@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "file_plan.h"
-#include "test_support/loaded_wav.h"
+#include "common/file_plan.h"
+#include "common/test_support/loaded_wav.h"
 
 namespace quorvane::data {
 namespace {
