@@ -12,9 +12,12 @@ namespace {
 
 const std::string& passwordPath() {
   static const std::string path = [] {
-    char pattern[] = "/tmp/quorvane-fuzz-password.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern) + "/password";
+    // fuzz/run.sh points TMPDIR at memory: rewriting a file on disk costs milliseconds.
+    const char* root = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(root != nullptr ? root : "/tmp") + "/quorvane-fuzz-password.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/password";
   }();
   return path;
 }

@@ -13,9 +13,12 @@ namespace {
 
 const std::string& positionDirectory() {
   static const std::string directory = [] {
-    char pattern[] = "/tmp/quorvane-fuzz-positions.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
+    // fuzz/run.sh points TMPDIR at memory: rewriting a file on disk costs milliseconds.
+    const char* root = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(root != nullptr ? root : "/tmp") + "/quorvane-fuzz-positions.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
   }();
   return directory;
 }

@@ -10,6 +10,13 @@ source_dir=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$source_dir/../build-fuzz}" && pwd)
 seconds=${FUZZ_SECONDS:-600}
 work=$build/fuzz-work
+# The targets that write files make theirs in TMPDIR; in memory a rewrite
+# takes microseconds instead of the milliseconds a disk's flush costs.
+memory=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then memory=/dev/shm; fi
+TMPDIR=$(mktemp -d "$memory/quorvane-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 failed=()
 
 printf '%-16s %10s %8s %8s %8s %s\n' target executions edges corpus crashes log

@@ -37,6 +37,11 @@ std::nullopt_t reportOptionError(const char* command, const char* format, va_lis
   return std::nullopt;
 }
 
+bool isDirectory(const char* path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
 const Edition* editionNamed(std::string_view name) {
   for (const EditionName& known : kEditions) {
     if (name == known.name) return &known.edition();
@@ -75,7 +80,7 @@ class OptionParser {
     }
     if (output == OutputOption::kRequired && out == nullptr) return fail("--out is required");
 
-    if (!std::filesystem::is_directory(data)) return fail("data directory '%s' not found", data);
+    if (!isDirectory(data)) return fail("data directory '%s' not found", data);
     options.dataDirectory = data;
     const std::optional<int32_t> startMeasure = parseMeasureNumber(start);
     if (!startMeasure) {

@@ -41,6 +41,10 @@ inline constexpr const char* kMeasureNumberRange = "a whole number from -2147483
 // for the option parsers' early returns.
 std::nullopt_t reportOptionError(const char* command, const char* format, va_list values);
 
+// Whether the path names a directory; false, never an exception, for a path
+// the system cannot look up at all (a name too long, say).
+bool isDirectory(const char* path);
+
 // The edition called `name` (current or classic), or nothing.
 const Edition* editionNamed(std::string_view name);
 

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <regex>
@@ -132,7 +131,7 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
   if (live && start != nullptr) return fail("--live and --start exclude each other");
 
   StreamOptions options;
-  if (!std::filesystem::is_directory(data)) return fail("data directory '%s' not found", data);
+  if (!isDirectory(data)) return fail("data directory '%s' not found", data);
   options.dataDirectory = data;
   std::string error;
   std::optional<IcecastTarget> target = parseIcecastUrl(server, error);
