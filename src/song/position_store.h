@@ -1,6 +1,6 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace quorvane {
@@ -19,6 +19,10 @@ class PositionStore {
   virtual bool save(uint32_t measure) = 0;
 };
 
+// The files live in a working directory another user may have prepared, so
+// they are opened without following links, and only a regular file of the
+// user's own with a single name is ever written. A link in a file's place is
+// reported once on stderr and left alone.
 class FilePositionStore : public PositionStore {
  public:
   explicit FilePositionStore(std::string directory);
@@ -31,9 +35,12 @@ class FilePositionStore : public PositionStore {
 
  private:
   int32_t readFile(const char* name);
+  bool writeFile(const char* name, uint32_t measure);
+  // Whether the file may be opened at all; says so once when it is a link.
+  bool mayOpen(const char* name, const std::string& path);
   std::string pathOf(const char* name) const;
   std::string directory_;
-  std::fstream stream_;  // one stream for every read and write, cleared before each open
+  std::atomic<unsigned> linksReported_{0};  // one bit per file: even, odd
 };
 
 // Holds the two values in memory and never writes anywhere: the offline
