@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/reverb.h"
+#include "platform/simd_level.h"
 #include "score/audio_format.h"
 #include "sequencer/drum_voices.h"
 #include "sequencer/step_sequencer.h"

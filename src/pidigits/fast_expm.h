@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pidigits/fraction_pair.h"
-#include "pidigits/simd_level.h"
+#include "platform/simd_level.h"
 
 namespace quorvane {
 

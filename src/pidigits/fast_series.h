@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "pidigits/digit_sums.h"
-#include "pidigits/simd_level.h"
+#include "platform/simd_level.h"
 
 namespace quorvane {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "audio/loop_slot.h"
+#include "platform/audio_lock.h"
 #include "score/song_random.h"
-#include "sequencer/audio_lock.h"
 
 namespace quorvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "samples/sample_files.h"
-#include "sequencer/audio_lock.h"
+#include "platform/audio_lock.h"
+#include "platform/error_reporting.h"
 
 namespace quorvane {
 
