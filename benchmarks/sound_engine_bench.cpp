@@ -89,8 +89,14 @@ void BM_BuildSequencePrimary(benchmark::State& state) {
   const std::vector<uint8_t> sample = noise(kSampleBytes, 8000, 3);
   SequencerContext context = f.engine.sequencerContext();
   for (auto _ : state) {
-    BuildSequence(context, sample.data(), kSampleBytes, 0x3FFF3FFF, 123456, 40000, 3, true, 0, 40,
-                  false, kNoRepeat, 0);
+    BuildSequence(context, {.sample = sample.data(),
+                            .sampleLen = kSampleBytes,
+                            .stepMask = 0x3FFF3FFF,
+                            .sampleOffset = 123456,
+                            .stepLen = 40000,
+                            .stepAdvance = 3,
+                            .echo = true,
+                            .volume = 40});
   }
 }
 BENCHMARK(BM_BuildSequencePrimary)->Unit(benchmark::kMillisecond);

@@ -9,11 +9,11 @@
 #include <memory>
 #include <thread>
 
-#include "score/audio_format.h"
 #include "block_ring.h"
 #include "command.h"
 #include "icecast_sender.h"
 #include "live_clock.h"
+#include "score/audio_format.h"
 #include "song_session.h"
 #include "station.h"
 #include "stream_options.h"
@@ -103,8 +103,8 @@ void renderInto(SongSession& session, BlockRing& ring) {
       },
       [&](const MeasureTrace& trace) {
         label.measure = trace.measure;
-        label.piPlace = engine.arranger.piPos;
-        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.arranger.shownDigits);
+        label.piPlace = engine.shownSeed.piPos;
+        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.shownSeed.shownDigits);
         if (filled != nullptr) {
           filled->labelled = true;
           filled->label = label;

@@ -33,6 +33,8 @@ constexpr int kSecondaryNumberLine = 10;
 
 void drawDiagnosticPanel(Engine& engine, uint32_t m) {
   const ArrangerState& arranger = engine.arranger;
+  const StoredPosition& stored = engine.storedPosition;
+  const ShownSeed& shown = engine.shownSeed;
   const uint32_t section = m / kMeasuresPerSection;
   Host& host = engine.host;
   char text[512];
@@ -41,12 +43,10 @@ void drawDiagnosticPanel(Engine& engine, uint32_t m) {
   std::snprintf(text, sizeof text, kSecondaryFormat, engine.samples.currentFile2,
                 secVolumeArray[arranger.actualSecSample], static_cast<int>(section % kMaskRows));
   line(kSecondaryLine);
-  std::snprintf(text, sizeof text, kStartFormat, arranger.storedEven, arranger.storedOdd,
-                arranger.positionSaveFailed ? 1 : 0,
-                accentVolumeArray[section % kAccentVolumeRows]);
+  std::snprintf(text, sizeof text, kStartFormat, stored.storedEven, stored.storedOdd,
+                stored.positionSaveFailed ? 1 : 0, accentVolumeArray[section % kAccentVolumeRows]);
   line(kStartLine);
-  std::snprintf(text, sizeof text, kDigitsFormat, static_cast<int>(arranger.piPos),
-                arranger.shownDigits,
+  std::snprintf(text, sizeof text, kDigitsFormat, static_cast<int>(shown.piPos), shown.shownDigits,
                 engine.digits.calcComplete.load(std::memory_order_acquire) ? 1 : 0);
   line(kDigitsLine);
   std::snprintf(text, sizeof text, kMeasureFormat, static_cast<int>(m),

@@ -9,8 +9,8 @@ namespace quorvane {
 
 void drawStatusLine(Engine& engine, uint32_t) {
   char line[320];
-  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.arranger.piPos),
-                engine.arranger.shownDigits);
+  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.shownSeed.piPos),
+                engine.shownSeed.shownDigits);
   engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine);
   engine.host.flip();
 }

@@ -50,8 +50,15 @@ uint32_t scrapOffset(int r) {
 // A drum layer: kit material, no advance, no fill, entering from level 0.
 uint8_t* renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
                          uint32_t stepLen, bool echo, int volume, bool randomLen) {
-  return renderSequence(context, context.drumSample, context.drumSampleLen, mask, offset, stepLen,
-                        0, echo, slot, volume, randomLen, kNoRepeat);
+  return renderSequence(context, {.sample = context.drumSample,
+                                  .sampleLen = context.drumSampleLen,
+                                  .stepMask = mask,
+                                  .sampleOffset = offset,
+                                  .stepLen = stepLen,
+                                  .echo = echo,
+                                  .slot = slot,
+                                  .volume = volume,
+                                  .randomLen = randomLen});
 }
 
 void buildDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,

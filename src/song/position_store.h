@@ -19,6 +19,13 @@ class PositionStore {
   virtual bool save(uint32_t measure) = 0;
 };
 
+// The position as the store gave it at start-up, and how the last save went.
+struct StoredPosition {
+  int32_t storedEven = 1;  // the two positions read at start-up
+  int32_t storedOdd = 1;
+  bool positionSaveFailed = false;  // the last save of the position
+};
+
 class FilePositionStore : public PositionStore {
  public:
   explicit FilePositionStore(std::string directory);

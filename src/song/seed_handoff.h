@@ -5,6 +5,13 @@ namespace quorvane {
 
 class Engine;
 
+// What the hand-off shows: the position last handed to the digit worker and
+// the digits that seeded the generator last.
+struct ShownSeed {
+  uint32_t piPos = 0;
+  char shownDigits[256]{};
+};
+
 // The main thread's side of the digit worker: one worker at a time computes
 // the digits at a measure's pi position; the generator is seeded from them
 // when they are needed, eight measures later.
