@@ -87,7 +87,7 @@ BENCHMARK(BM_ReverbEchoPasses)
 void BM_BuildSequencePrimary(benchmark::State& state) {
   EngineFixture f;
   const std::vector<uint8_t> sample = noise(kSampleBytes, 8000, 3);
-  SequencerContext context = f.engine.sequencerContext();
+  SequencerContext context = f.engine.sequencerContext(0);
   for (auto _ : state) {
     BuildSequence(context, {.sample = sample.data(),
                             .sampleLen = kSampleBytes,
@@ -108,7 +108,7 @@ void BM_DrumVoicesBusiestGroup(benchmark::State& state) {
   const std::vector<uint8_t> kit = noise(kKitBytes, 8000, 4);
   f.engine.samples.drumSample = const_cast<uint8_t*>(kit.data());
   f.engine.samples.drumSampleLen = kKitBytes;
-  SequencerContext context = f.engine.sequencerContext();
+  SequencerContext context = f.engine.sequencerContext(0);
   for (auto _ : state) {
     buildAccent(context, 22, 2);
     buildSnare(context, 14);

@@ -134,7 +134,7 @@ void buildAccent(const SequencerContext& context, int slot, int /*lengthUnits*/)
   context.rng.next();  // drawn and never used; it keeps the song's draw order
   context.randTemp = context.rng.next();
   const uint32_t mask = pattern & (context.randTemp % 2 != 0 ? kEvenSteps : kOddSteps);
-  const uint32_t section = context.totalMeasure.load() / kMeasuresPerSection;
+  const uint32_t section = context.measure / kMeasuresPerSection;
   const int volume = accentVolumeArray[section % kAccentVolumeRows] - kAccentVolumeOffset;
   buildDrumLayer(context, slot, mask * kBothHalves, offset, 0, true, volume, true);
   label(context, slot, "ACCENT");

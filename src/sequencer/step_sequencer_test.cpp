@@ -30,18 +30,18 @@ struct Sequence {
 };
 
 void build(Engine& engine, const std::vector<uint8_t>& material, const Sequence& q) {
-  BuildSequence(engine.sequencerContext(), {.sample = material.data(),
-                                            .sampleLen = static_cast<uint32_t>(material.size()),
-                                            .stepMask = q.mask,
-                                            .sampleOffset = q.offset,
-                                            .stepLen = q.stepLen,
-                                            .stepAdvance = q.advance,
-                                            .echo = q.echo,
-                                            .slot = q.slot,
-                                            .volume = q.volume,
-                                            .randomLen = q.randomLen,
-                                            .repeatMode = q.repeatMode,
-                                            .mixLevel = q.mixLevel});
+  BuildSequence(engine.sequencerContext(0), {.sample = material.data(),
+                                             .sampleLen = static_cast<uint32_t>(material.size()),
+                                             .stepMask = q.mask,
+                                             .sampleOffset = q.offset,
+                                             .stepLen = q.stepLen,
+                                             .stepAdvance = q.advance,
+                                             .echo = q.echo,
+                                             .slot = q.slot,
+                                             .volume = q.volume,
+                                             .randomLen = q.randomLen,
+                                             .repeatMode = q.repeatMode,
+                                             .mixLevel = q.mixLevel});
 }
 
 std::vector<uint8_t> measureOf(const Engine& engine, int slot) {

@@ -49,8 +49,9 @@ class Engine {
   // the data directory given to the tool.
   std::string dataPath(const char* name) const { return sampleFiles.dataPath(name); }
 
-  // What the step sequencer and the drum voices read, as it stands now.
-  SequencerContext sequencerContext();
+  // What the step sequencer and the drum voices read while they build
+  // `measure`. Main thread.
+  SequencerContext sequencerContext(uint32_t measure);
 
   Host& host;
   const SongRules& rules;

@@ -235,7 +235,7 @@ void drawMixValues(Engine& engine) {
 
 void composeMeasure(Engine& engine, uint32_t m) {
   const MeasurePlace place = placeOf(m);
-  const SequencerContext sq = engine.sequencerContext();
+  const SequencerContext sq = engine.sequencerContext(m);
   if (place.offset == kMidSection) midSectionDrums(engine, sq);
   if (place.offset == 0) {
     releasePrimaryLayers(sq);
