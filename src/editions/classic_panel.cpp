@@ -38,7 +38,9 @@ void drawDiagnosticPanel(Engine& engine, uint32_t m) {
   const uint32_t section = m / kMeasuresPerSection;
   Host& host = engine.host;
   char text[512];
-  auto line = [&](int at) { host.drawText(text, kClassicGrey, kClassicNoticeX, at); };
+  auto line = [&](int at) {
+    host.drawText(text, kClassicGrey, kClassicNoticeX, at, Host::kTextSize);
+  };
 
   std::snprintf(text, sizeof text, kSecondaryFormat, engine.samples.currentFile2,
                 secVolumeArray[arranger.actualSecSample], static_cast<int>(section % kMaskRows));
@@ -55,9 +57,9 @@ void drawDiagnosticPanel(Engine& engine, uint32_t m) {
   line(kMeasureLine);
 
   std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSample);
-  host.drawText2(text, kClassicGrey, kPrimaryNumberX, kPrimaryNumberLine, kNumberSize);
+  host.drawText(text, kClassicGrey, kPrimaryNumberX, kPrimaryNumberLine, kNumberSize);
   std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSecSample);
-  host.drawText2(text, kClassicGrey, kSecondaryNumberX, kSecondaryNumberLine, kNumberSize);
+  host.drawText(text, kClassicGrey, kSecondaryNumberX, kSecondaryNumberLine, kNumberSize);
   host.flip();
 }
 

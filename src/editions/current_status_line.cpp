@@ -11,7 +11,7 @@ void drawStatusLine(Engine& engine, uint32_t) {
   char line[320];
   std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.shownSeed.piPos),
                 engine.shownSeed.shownDigits);
-  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine);
+  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine, Host::kTextSize);
   engine.host.flip();
 }
 

@@ -34,8 +34,8 @@ class LateDigitsHost : public OfflineHost {
     if (pause || paused) log.push_back(pause ? "pause" : "resume");
     OfflineHost::pauseAudio(pause);
   }
-  void drawText(const char* text, int grey, int x, int line) override {
-    OfflineHost::drawText(text, grey, x, line);
+  void drawText(const char* text, int grey, int x, int line, int size) override {
+    OfflineHost::drawText(text, grey, x, line, size);
     if (x == kPiWaitX && line == kPiWaitLine) {
       log.push_back(std::string(text) == kPiWaitNotice ? "notice" : "blank");
     }
