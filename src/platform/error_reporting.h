@@ -6,8 +6,9 @@ namespace quorvane {
 class ErrorReporting {
  public:
   virtual ~ErrorReporting() = default;
-  // Main thread. Modal box titled with the message, with the text "Error"
-  // and one OK button; returns once it has been dismissed.
+  // Main thread and the sample loader threads. Modal box titled with the
+  // message, with the text "Error" and one OK button; returns once it has
+  // been dismissed.
   virtual void showError(const char* message) = 0;
 };
 

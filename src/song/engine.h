@@ -39,6 +39,7 @@ struct MeasureTrace {
 
 // The whole song: everything the program keeps for the run. The SDL programs
 // hold one; the offline renderer and the tests make as many as they like.
+// Main thread; the audio thread reaches it only through feedDevice.
 class Engine {
  public:
   Engine(Host& host, const SongRules& rules, PositionStore& positions, std::string dataDirectory);

@@ -11,6 +11,7 @@ namespace quorvane {
 // and the tests implement it with synchronous stand-ins, so that the engine
 // itself never touches a window or a device. Besides the audio lock and the
 // error box of the layers below:
+// Main thread; showError also from the sample loader threads.
 class Host : public AudioLocking, public ErrorReporting {
  public:
   using ThreadEntry = int (*)(void*);

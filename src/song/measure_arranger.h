@@ -33,12 +33,14 @@ struct ArrangerState {
 
 // Draws intRand1 and intRand2, the mixdown's two values, and stores them
 // under the audio lock.
+// Main thread.
 void drawMixValues(Engine& engine);
 
 // Builds the layers of measure m: the mid-section drums, at a section start
 // the release of the primary layers and the section draws, the layers of
 // its place in the group of eight and the primary layer. Where the editions
 // differ it follows engine.rules.work.
+// Main thread.
 void composeMeasure(Engine& engine, uint32_t m);
 
 }  // namespace quorvane

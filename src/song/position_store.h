@@ -8,6 +8,7 @@ namespace quorvane {
 // Where the song position survives between runs: the last even measure
 // prepared and the last odd one, each in a file of its own, so that a save cut
 // short by a crash leaves the other file and so the position intact.
+// Main thread.
 class PositionStore {
  public:
   static constexpr int32_t kUnset = 1;  // what a missing or unreadable value counts as
