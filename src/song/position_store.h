@@ -8,6 +8,7 @@ namespace quorvane {
 // Where the song position survives between runs: the last even measure
 // prepared and the last odd one, each in a file of its own, so that a save cut
 // short by a crash leaves the other file and so the position intact.
+// Main thread.
 class PositionStore {
  public:
   static constexpr int32_t kUnset = 1;  // what a missing or unreadable value counts as
@@ -17,6 +18,13 @@ class PositionStore {
   virtual int32_t readOdd() = 0;
   // Returns false when the save failed; playback never depends on it.
   virtual bool save(uint32_t measure) = 0;
+};
+
+// The position as the store gave it at start-up, and how the last save went.
+struct StoredPosition {
+  int32_t storedEven = 1;  // the two positions read at start-up
+  int32_t storedOdd = 1;
+  bool positionSaveFailed = false;  // the last save of the position
 };
 
 // The files live in a working directory another user may have prepared, so
