@@ -6,19 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_input.h"
 #include "stream_options.h"
 
 namespace {
 
 const std::string& passwordPath() {
-  static const std::string path = [] {
-    // fuzz/run.sh points TMPDIR at memory: rewriting a file on disk costs milliseconds.
-    const char* root = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(root != nullptr ? root : "/tmp") + "/quorvane-fuzz-password.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/password";
-  }();
+  static const std::string path =
+      quorvane::fuzz::makeScratchDirectory("quorvane-fuzz-password") + "/password";
   return path;
 }
 
@@ -26,10 +21,7 @@ const std::string& passwordPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = passwordPath();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  quorvane::fuzz::writeFile(path, data, size);
 
   std::string error;
   const auto password = quorvane::tool::readSourcePassword(path, error);

@@ -7,19 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_input.h"
 #include "song/position_store.h"
 
 namespace {
 
 const std::string& positionDirectory() {
-  static const std::string directory = [] {
-    // fuzz/run.sh points TMPDIR at memory: rewriting a file on disk costs milliseconds.
-    const char* root = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(root != nullptr ? root : "/tmp") + "/quorvane-fuzz-positions.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
+  static const std::string directory =
+      quorvane::fuzz::makeScratchDirectory("quorvane-fuzz-positions");
   return directory;
 }
 
@@ -29,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using quorvane::FilePositionStore;
   const std::string& directory = positionDirectory();
   for (const char* name : {FilePositionStore::kEvenFile, FilePositionStore::kOddFile}) {
-    FILE* file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (file == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
+    quorvane::fuzz::writeFile(directory + "/" + name, data, size);
   }
   FilePositionStore store(directory);
   if (store.readEven() != store.readOdd()) std::abort();

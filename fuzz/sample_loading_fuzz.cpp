@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_input.h"
 #include "samples/sample_loading.h"
 
 namespace {
@@ -17,31 +18,18 @@ class NoBoxes : public quorvane::ErrorReporting {
 };
 
 const std::string& dataDirectory() {
-  static const std::string directory = [] {
-    // fuzz/run.sh points TMPDIR at memory: rewriting a file on disk costs milliseconds.
-    const char* root = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(root != nullptr ? root : "/tmp") + "/quorvane-fuzz-samples.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
+  static const std::string directory =
+      quorvane::fuzz::makeScratchDirectory("quorvane-fuzz-samples");
   return directory;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& directory = dataDirectory();
-  writeFile(directory + "/sample1.wav", data, size);
-  writeFile(directory + "/sampleb1.wav", data, size);
-  writeFile(directory + "/drum_sample.wav", data, size);
+  quorvane::fuzz::writeFile(directory + "/sample1.wav", data, size);
+  quorvane::fuzz::writeFile(directory + "/sampleb1.wav", data, size);
+  quorvane::fuzz::writeFile(directory + "/drum_sample.wav", data, size);
 
   quorvane::SampleLibrary library;
   NoBoxes errors;
