@@ -8,10 +8,10 @@ TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 SANITIZE ?=
 
 # What the programs need to build and run, and what the tests drive them with.
-RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
-  ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
+RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev libsystemd-dev \
+  zlib1g-dev libx11-dev ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
 RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev icecast2 curl
-TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool imagemagick \
+TEST_PACKAGES := libxss-dev playerctl libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool imagemagick \
   sox ffmpeg chromium iproute2
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh
 # checks the package with.
