@@ -103,6 +103,11 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   [ "$(pixel "${art#file://}" 57 33)" = "$(pixel "$QV_DATA/graph.bmp" 57 33)" ] ||
     fail "$player: the sound menu's picture is not the song's"
 
+  # What the bus tells as it happens, rather than what it answers when asked.
+  playerctl -p "$player" --follow metadata --format '{{status}} {{xesam:title}}' \
+    >"$E2E_DIR/told.txt" 2>&1 &
+  follower_pid=$!
+
   # The title follows the measure as the song plays.
   first=$(title_measure "$player")
   sleep 9
@@ -122,6 +127,12 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   playerctl -p "$player" play-pause
   expect_status "$player" Playing
   wait_for_position $((held + 2)) 20
+  kill "$follower_pid"
+  wait "$follower_pid" 2>/dev/null || true
+  [ "$(grep -c '^Playing Measure' "$E2E_DIR/told.txt")" -ge 4 ] ||
+    fail "$player: the measures were not told: $(cat "$E2E_DIR/told.txt")"
+  grep -A 100 '^Paused' "$E2E_DIR/told.txt" | grep -q '^Playing' ||
+    fail "$player: the pause and the resume were not told: $(cat "$E2E_DIR/told.txt")"
 
   # next is n, previous is b.
   before=$(stored_position)
