@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/png_writer.h"
 #include "score/data_files.h"
