@@ -10,11 +10,11 @@ SANITIZE ?=
 FUZZ_SECONDS ?= 600
 
 # What the programs need to build and run, and what the tests drive them with.
-RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
-  ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
+RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev libsystemd-dev \
+  zlib1g-dev libx11-dev ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
 RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev icecast2 curl
-TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool imagemagick \
-  sox ffmpeg chromium iproute2 clang libclang-rt-14-dev
+TEST_PACKAGES := libxss-dev playerctl libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool \
+  imagemagick sox ffmpeg chromium iproute2 clang libclang-rt-14-dev
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh
 # checks the package with.
 PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db

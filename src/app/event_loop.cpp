@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "app/line_input.h"
+#include "app/mpris_service.h"
 #include "app/screen.h"
+#include "app/window_raise.h"
+#include "score/audio_format.h"
 #include "song/clock_text.h"
 #include "song/song_driver.h"
 #include "song/song_position.h"
@@ -96,10 +99,53 @@ void handleKey(SDLKey key, Engine& engine, SdlHost& host, const ScreenLayout& la
   }
 }
 
+// The media player's calls, each answered by the key that does the same, in
+// the same place of the loop as a key.
+class KeyControls : public PlayerControls {
+ public:
+  KeyControls(Engine& engine, SdlHost& host, const ScreenLayout& layout, LoopState& state)
+      : engine_(engine), host_(host), layout_(layout), state_(state) {}
+
+  void playPause() override { press(SDLK_SPACE); }
+  void play() override {
+    if (engine_.pause.pausedByUser()) press(SDLK_SPACE);
+  }
+  void pause() override {
+    if (!engine_.pause.pausedByUser()) press(SDLK_SPACE);
+  }
+  void next() override { press(SDLK_n); }
+  void previous() override { press(SDLK_b); }
+  void raise() override { raiseWindow(); }
+  void quit() override { press(SDLK_ESCAPE); }
+  int64_t positionMicroseconds() const override {
+    constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
+    return int64_t{engine_.play.loopPos.load(std::memory_order_relaxed)} * kMicrosecondsPerSecond /
+           kBytesPerSecond;
+  }
+
+ private:
+  void press(SDLKey key) { handleKey(key, engine_, host_, layout_, state_); }
+
+  Engine& engine_;
+  SdlHost& host_;
+  const ScreenLayout& layout_;
+  LoopState& state_;
+};
+
+// The sound menu hears of the measure playing and the user's pause. A replay
+// runs through its measures in silence; only where it lands is told.
+void serveMediaPlayer(MprisService& player, KeyControls& controls, const Engine& engine) {
+  player.process(controls);
+  if (replayDue(engine)) return;
+  player.publish({.measure = engine.play.totalMeasure.load(std::memory_order_relaxed),
+                  .paused = engine.pause.pausedByUser()});
+}
+
 }  // namespace
 
-void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
+void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player) {
   LoopState state;
+  KeyControls controls(engine, host, layout, state);
   while (state.running) {
     mainLoopStep(engine);
     SDL_Event event;
@@ -111,6 +157,7 @@ void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout) {
       }
       SDL_Delay(1);
     }
+    if (player != nullptr) serveMediaPlayer(*player, controls, engine);
     if (!engine.pause.pausedByUser()) updateClock(engine, host, layout, state);
     // A replay runs its measures back to back; between them the loop sleeps.
     if (replayDue(engine)) continue;

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <optional>
 
+#include "app/desktop_session.h"
 #include "app/device_format.h"
 #include "app/event_loop.h"
 #include "app/screen.h"
+#include "app/screen_saver.h"
 #include "app/sdl_host.h"
 #include "app/software_presentation.h"
 #include "app/text.h"
@@ -32,6 +34,7 @@ constexpr int kStatusNoWindow = 1;
 constexpr int kStatusNoFont = 1;
 constexpr int kStatusWrongAudioFormat = 1;
 constexpr int kStatusNoDrumKit = -1;
+constexpr int kStatusAlreadyPlaying = 0;
 
 // A start-up stage: nothing when it succeeded, or the exit status of a
 // start-up that cannot go on.
@@ -137,7 +140,11 @@ int runProgram(const Edition& edition) {
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
 
+  DesktopSession desktop;
+  if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;
+
   preferSoftwarePresentation();
+  allowScreenSaver();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {
     std::printf("Unable to init SDL: %s\n", SDL_GetError());
     return kStatusNoSdl;
@@ -150,8 +157,9 @@ int runProgram(const Edition& edition) {
   if (failure) return leave(*failure);
 
   showAboutScreen(*host, edition.screen);
+  showPictureInSoundMenu(desktop);
   startSong(*engine);
-  runMainLoop(*engine, *host, edition.screen);
+  runMainLoop(*engine, *host, edition.screen, desktop.player.get());
   return leave(0);
 }
 

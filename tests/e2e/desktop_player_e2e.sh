@@ -1,0 +1,204 @@
+# The programs on the desktop, driven as a sound menu drives them: playerctl
+# on a private session bus finds each edition, reads its measure, pauses,
+# resumes and skips it as the keys do; a second start in the same directory
+# brings the first forward and ends; a killed program leaves no lock behind;
+# the screen saver comes on while the music plays; without a session bus the
+# music plays as ever.
+source "$(dirname "$0")/lib.sh"
+
+# A session bus of the test's own, ended with it.
+if [ -z "${QV_PRIVATE_BUS:-}" ]; then
+  exec env QV_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+
+QV_SAVER="$QV_BUILD/tests/screen_saver_state"
+
+# start_again PROGRAM STDERR: a second start in the scratch data directory,
+# as RUN_AS says; sets SECOND_STATUS.
+start_again() {
+  local program=$1 errors=$2
+  SECOND_STATUS=0
+  (cd "$E2E_DIR/data" &&
+    exec timeout 30 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_DIR/sound2.raw" \
+      ${RUN_AS:-} "$QV_BUILD/src/$program" >/dev/null 2>"$errors") || SECOND_STATUS=$?
+}
+
+# await_position LOW HIGH WHAT: the stored position reaches LOW..HIGH.
+await_position() {
+  local at
+  for _ in $(seq 600); do
+    at=$(stored_position)
+    [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: stored position $at, expected $1..$2"
+}
+
+# clock_of MEASURE: the window's clock at the measure's start.
+clock_of() {
+  local seconds=$((4 * $1 % 4294967296))
+  printf '%04dh %02dm %02ds' $((seconds / 3600)) $((seconds / 60 % 60)) $((seconds % 60))
+}
+
+# title_measure PLAYER: the measure the title names, after checking that the
+# title, the track and the album, read together, all describe it.
+title_measure() {
+  local player=$1 title track album measure
+  IFS='|' read -r title track album < <(playerctl -p "$player" metadata \
+    --format '{{xesam:title}}|{{mpris:trackid}}|{{xesam:album}}')
+  [[ $title =~ ^Measure\ ([0-9]+),\ (.*)$ ]] || fail "$player: title '$title'"
+  measure=${BASH_REMATCH[1]}
+  [ "${BASH_REMATCH[2]}" = "$(clock_of "$measure")" ] ||
+    fail "$player: title '$title' shows another clock than $(clock_of "$measure")"
+  # playerctl quotes an object path.
+  [ "$track" = "'/org/quorvane/measure/$measure'" ] || fail "$player: track $track under '$title'"
+  [ "$album" = "Section $((measure / 32))" ] || fail "$player: album $album under '$title'"
+  echo "$measure"
+}
+
+# root_property PLAYER NAME: a property of the root interface, as text.
+root_property() {
+  dbus-send --session --print-reply=literal --dest="org.mpris.MediaPlayer2.$1" \
+    /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
+    string:org.mpris.MediaPlayer2 "string:$2" | sed 's/^ *variant *//'
+}
+
+expect_status() {
+  local status
+  for _ in $(seq 20); do
+    status=$(playerctl -p "$1" status 2>/dev/null || true)
+    [ "$status" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: status '$status', expected $2"
+}
+
+for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
+  player=${edition%%:*}
+  identity=${edition#*:}
+  echo "== $player"
+  start_desktop
+  "$QV_SAVER" set 2
+  prepare_data
+  store_position 300 301
+  start_program "$player"
+  window=$(wait_for_window "Q U O R V A N E")
+  wait_for_sound_bytes 1 30
+
+  # Nothing has touched the keyboard or the mouse since the server started:
+  # the saver comes on while the device keeps writing.
+  sleep 4
+  bytes=$(file_size "$E2E_DIR/sound.raw")
+  [ "$("$QV_SAVER")" = on ] || fail "$player: the screen saver is off while the music plays"
+  wait_for_sound_bytes $((bytes + 176400)) 10
+
+  playerctl -l | grep -qx "$player" || fail "$player: not listed by playerctl: $(playerctl -l)"
+  [ "$(root_property "$player" Identity)" = "$identity" ] || fail "$player: identity"
+  [ "$(root_property "$player" DesktopEntry)" = "$player" ] || fail "$player: desktop entry"
+  [ -f "$(dirname "$0")/../../packaging/$player.desktop" ] || fail "$player: no $player.desktop"
+  expect_status "$player" Playing
+  [ "$(playerctl -p "$player" metadata xesam:artist)" = quorvane ] || fail "$player: artist"
+  art=$(playerctl -p "$player" metadata mpris:artUrl)
+  [ "$art" = "file://$E2E_DIR/data/quorvane-picture.png" ] || fail "$player: art at $art"
+  [ "$(pixel "${art#file://}" 57 33)" = "$(pixel "$QV_DATA/graph.bmp" 57 33)" ] ||
+    fail "$player: the sound menu's picture is not the song's"
+
+  # What the bus tells as it happens, rather than what it answers when asked.
+  playerctl -p "$player" --follow metadata --format '{{status}} {{xesam:title}}' \
+    >"$E2E_DIR/told.txt" 2>&1 &
+  follower_pid=$!
+
+  # The title follows the measure as the song plays.
+  first=$(title_measure "$player")
+  sleep 9
+  later=$(title_measure "$player")
+  [ "$later" -ge $((first + 2)) ] || fail "$player: the title stayed at measure $first"
+
+  # play-pause is space: the song and its title stand still, then go on.
+  playerctl -p "$player" play-pause
+  expect_status "$player" Paused
+  sleep 0.5
+  held=$(stored_position)
+  title=$(playerctl -p "$player" metadata xesam:title)
+  sleep 5
+  [ "$(stored_position)" = "$held" ] || fail "$player: the position moved during the pause"
+  [ "$(playerctl -p "$player" metadata xesam:title)" = "$title" ] ||
+    fail "$player: the title moved during the pause"
+  playerctl -p "$player" play-pause
+  expect_status "$player" Playing
+  wait_for_position $((held + 2)) 20
+  kill "$follower_pid"
+  wait "$follower_pid" 2>/dev/null || true
+  [ "$(grep -c '^Playing Measure' "$E2E_DIR/told.txt")" -ge 4 ] ||
+    fail "$player: the measures were not told: $(cat "$E2E_DIR/told.txt")"
+  grep -A 100 '^Paused' "$E2E_DIR/told.txt" | grep -q '^Playing' ||
+    fail "$player: the pause and the resume were not told: $(cat "$E2E_DIR/told.txt")"
+
+  # next is n, previous is b.
+  before=$(stored_position)
+  playerctl -p "$player" next
+  await_position $((before + 63)) $((before + 67)) "$player: next"
+  sleep 1
+  at=$(title_measure "$player")
+  [ "$at" -ge $((before + 62)) ] && [ "$at" -le $((before + 67)) ] ||
+    fail "$player: the title names measure $at after next from $before"
+  before=$(stored_position)
+  playerctl -p "$player" previous
+  sleep 1
+  await_position "$before" $((before + 2)) "$player: previous"
+
+  # A second start in the same directory brings the first forward, over the
+  # window that had the focus, and ends.
+  xmessage -display "$DISPLAY" "in front" &
+  cover_pid=$!
+  cover=$(wait_for_window xmessage)
+  xdotool windowactivate --sync "$cover"
+  start_again "$player" "$E2E_DIR/second.txt"
+  [ "$SECOND_STATUS" = 0 ] || fail "$player: a second start ended with $SECOND_STATUS"
+  grep -q "brought forward" "$E2E_DIR/second.txt" ||
+    fail "$player: a second start said: $(cat "$E2E_DIR/second.txt")"
+  for _ in $(seq 50); do
+    [ "$(xdotool getactivewindow)" = "$window" ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool getactivewindow)" = "$window" ] || fail "$player: the window was not brought forward"
+  still_running || fail "$player: the first program ended"
+
+  # Killed outright, the program leaves its lock file and no lock.
+  kill -9 "$PROGRAM_PID"
+  wait "$PROGRAM_PID" 2>/dev/null || true
+  [ -f "$E2E_DIR/data/quorvane.lock" ] || fail "$player: no lock file"
+  start_program "$player"
+  window=$(wait_for_window "Q U O R V A N E")
+  for _ in $(seq 100); do
+    playerctl -l 2>/dev/null | grep -qx "$player" && break
+    sleep 0.1
+  done
+  expect_status "$player" Playing
+  press "$window" Escape
+  wait_for_exit 10
+  [ "$EXIT_STATUS" = 0 ] || fail "$player: Escape ended with $EXIT_STATUS"
+  kill "$cover_pid" 2>/dev/null || true
+  stop_display
+  rm -rf "$E2E_DIR/data"
+done
+
+# Without a session bus the music plays and nothing is said about it; a
+# second start still finds the first and ends.
+echo "== no bus"
+start_display
+prepare_data
+store_position 300 301
+mkdir -p "$E2E_DIR/runtime"
+RUN_AS="env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$E2E_DIR/runtime"
+start_program quorvane
+wait_for_window "Q U O R V A N E" >/dev/null
+wait_for_position 303 60
+grep -v "^CRITICAL: " "$E2E_DIR/stderr.txt" && fail "the program without a bus said the above"
+[ ! -e "$E2E_DIR/data/quorvane-picture.png" ] || fail "a picture was written for no sound menu"
+start_again quorvane "$E2E_DIR/second.txt"
+[ "$SECOND_STATUS" = 0 ] || fail "a second start without a bus ended with $SECOND_STATUS"
+grep -q "already plays from this directory" "$E2E_DIR/second.txt" ||
+  fail "a second start without a bus said: $(cat "$E2E_DIR/second.txt")"
+still_running || fail "the first program ended"
+echo "PASS"
