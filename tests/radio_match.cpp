@@ -183,8 +183,10 @@ int main(int argc, char** argv) {
     std::vector<double> correlations;
     std::vector<long> shifts;
     Seconds seconds;
-    constexpr size_t kPiece = 22050;
-    constexpr size_t kReach = 4096;
+    // A quarter of a second places a second well enough; the reach holds
+    // sixteen lost Vorbis joins' worth of drift.
+    constexpr size_t kPiece = 11025;
+    constexpr size_t kReach = 2048;
     for (size_t first = 0; first + 44100 <= whole.frames; first += 44100) {
       std::vector<float> piece(kPiece);
       for (size_t i = 0; i < piece.size(); ++i) {
