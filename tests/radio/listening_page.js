@@ -24,30 +24,47 @@ function fail(message) {
   process.exitCode = 1;
 }
 
-// Runs in the page: the player's sound goes through a ScriptProcessor that
-// keeps it as 16-bit stereo, from the moment it starts playing.
-function startCapture() {
+// Runs in the page: the player's sound goes through an AudioWorklet, on
+// the audio thread, which hands it over as 16-bit stereo; what arrives
+// before the player plays is dropped. (A ScriptProcessor runs on the page's
+// main thread and loses blocks whenever that thread is late.)
+async function startCapture() {
+  const recorder = `
+    class Recorder extends AudioWorkletProcessor {
+      constructor() { super(); this.block = new Int16Array(8192); this.used = 0; }
+      process(inputs) {
+        const [left, right] = inputs[0].length === 2 ? inputs[0] : [inputs[0][0], inputs[0][0]];
+        if (!left) return true;
+        for (let i = 0; i < left.length; ++i) {
+          this.block[this.used++] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32768)));
+          this.block[this.used++] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32768)));
+          if (this.used === this.block.length) {
+            this.port.postMessage(this.block, [this.block.buffer]);
+            this.block = new Int16Array(8192);
+            this.used = 0;
+          }
+        }
+        return true;
+      }
+    }
+    registerProcessor("recorder", Recorder);`;
   const player = document.getElementById("player");
   const context = new AudioContext({ sampleRate: 44100 });
+  await context.audioWorklet.addModule(
+    URL.createObjectURL(new Blob([recorder], { type: "text/javascript" })));
   const source = context.createMediaElementSource(player);
-  const processor = context.createScriptProcessor(4096, 2, 2);
+  const node = new AudioWorkletNode(context, "recorder", { outputChannelCount: [2] });
   window.captured = [];
   window.heardFrom = 0;
-  processor.onaudioprocess = event => {
-    const left = event.inputBuffer.getChannelData(0);
-    const right = event.inputBuffer.getChannelData(1);
+  node.port.onmessage = event => {
     if (player.paused || player.currentTime === 0) return;
     if (window.heardFrom === 0) window.heardFrom = Date.now() - context.baseLatency * 1000;
-    const frames = new Int16Array(2 * left.length);
-    for (let i = 0; i < left.length; ++i) {
-      frames[2 * i] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32768)));
-      frames[2 * i + 1] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32768)));
-    }
-    window.captured.push(frames);
+    window.captured.push(event.data);
   };
-  source.connect(processor);
-  processor.connect(context.destination);
-  return context.resume().then(() => player.play());
+  source.connect(node);
+  node.connect(context.destination);
+  await context.resume();
+  await player.play();
 }
 
 // Runs in the page: what was captured since the last call, as base64.
