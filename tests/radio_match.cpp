@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     long longestShift = 0;
     long drift = 0;   // the last second's shift less the first's
     long spread = 0;  // the largest shift less the smallest
+    std::string shifts;  // each second's, for the log
   };
   auto judgeSeconds = [&](const Fit& whole) {
     std::vector<double> correlations;
@@ -197,6 +199,8 @@ int main(int argc, char** argv) {
       const size_t lag = bestLag(renderMono, piece, at > kReach ? at - kReach : 0, at + kReach);
       correlations.push_back(fitAt(render, heard, lag - first, first, 44100).correlation);
       shifts.push_back(static_cast<long>(lag) - static_cast<long>(at));
+      if (!seconds.shifts.empty()) seconds.shifts += ',';
+      seconds.shifts += std::to_string(shifts.back());
       seconds.longestShift = std::max(seconds.longestShift, std::labs(shifts.back()));
     }
     if (!shifts.empty()) {
@@ -226,8 +230,8 @@ int main(int argc, char** argv) {
   const long longestShift = bestSeconds.longestShift;
   std::printf(
       "lag %zu frames %zu correlation %.4f snr %.1f differing %zu median_second %.4f "
-      "worst_second %.4f longest_shift %ld drift %ld spread %ld\n",
+      "worst_second %.4f longest_shift %ld drift %ld spread %ld shifts %s\n",
       best.lag, best.frames, best.correlation, best.snr, best.differing, medianSecond, worstSecond,
-      longestShift, bestSeconds.drift, bestSeconds.spread);
+      longestShift, bestSeconds.drift, bestSeconds.spread, bestSeconds.shifts.c_str());
   return 0;
 }

@@ -86,4 +86,10 @@ done
 [[ $(title "$port" /quorvane.mp3) =~ ^measure\ [0-9]+\ ·\ [0-9]{4}h ]] ||
   fail "the MP3 mount's title is '$(title "$port" /quorvane.mp3)'"
 echo "title of the MP3 mount: $(title "$port" /quorvane.mp3)"
+# A player reads it from the stream's ICY metadata, in UTF-8.
+icy=$(timeout 20 ffprobe -v error -show_entries format_tags=StreamTitle -of default=nw=1:nk=1 \
+  "http://127.0.0.1:$port/quorvane.mp3")
+[[ $icy =~ ^measure\ [0-9]+\ ·\ [0-9]{4}h\ [0-9]{2}m\ [0-9]{2}s\ ·\ pi ]] ||
+  fail "ffprobe reads the MP3 stream's title as '$icy'"
+echo "the MP3 stream's title in a player: $icy"
 echo "PASS"
