@@ -14,13 +14,12 @@ const path = require("path");
 
 const [url, secondsText, outPrefix] = process.argv.slice(2);
 const seconds = Number(secondsText);
-// The phone plays the MP3 stream, as an iPhone's Safari, which has no Ogg,
-// would; the desktop plays what the page picks for this browser (Ogg).
 const viewports = [
-  { name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-    query: "?mount=/quorvane.mp3", stream: "/quorvane.mp3" },
-  { name: "desktop", width: 1280, height: 800, query: "", stream: "/quorvane.ogg" },
+  { name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: "desktop", width: 1280, height: 800 },
 ];
+// What the page picks in Chromium (which plays both).
+const stream = "/quorvane.mp3";
 
 function fail(message) {
   console.error(`FAIL: ${message}`);
@@ -86,7 +85,7 @@ function takeCaptured() {
 async function listen(browser, viewport) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  const response = await page.goto(url + viewport.query, { waitUntil: "load" });
+  const response = await page.goto(url, { waitUntil: "load" });
   if (!response.ok()) return fail(`${viewport.name}: the page answered ${response.status()}`);
   const layout = await page.evaluate(() => ({
     overflow: document.documentElement.scrollWidth - window.innerWidth,
@@ -97,7 +96,7 @@ async function listen(browser, viewport) {
   console.log(`${viewport.name}: ${JSON.stringify(layout)}`);
   if (layout.overflow > 0) fail(`${viewport.name}: the page is ${layout.overflow} px too wide`);
   if (!(layout.picture > 0)) fail(`${viewport.name}: the pi-walk picture did not load`);
-  if (!layout.source.endsWith(viewport.stream)) fail(`${viewport.name}: it plays '${layout.source}'`);
+  if (!layout.source.endsWith(stream)) fail(`${viewport.name}: it plays '${layout.source}'`);
 
   await page.evaluate(startCapture);
   const times = [];

@@ -1,7 +1,7 @@
 # The listening page served from Icecast's web root, in a real headless
-# chromium at a phone's viewport (playing MP3) and at a desktop's (Ogg
-# Vorbis): it fits, shows the pi-walk picture and the live measure, plays
-# the station, and the sound it decodes is the song second by second,
+# chromium at a phone's viewport and at a desktop's: it fits, shows the
+# pi-walk picture and the live measure, plays the station (MP3, which the
+# page picks first), and the sound it decodes is the song second by second,
 # without a lost frame.
 # RADIO_PAGE_SECONDS (default 20) is how long each viewport listens.
 source "$(dirname "$0")/radio_lib.sh"
@@ -22,19 +22,11 @@ sleep 2
 node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" "$SECONDS_HEARD" \
   "$E2E_DIR/page" || page_failed="the page in chromium"
 
-# In its first seconds of playing, Chromium's sound handed to Web Audio can
-# move by up to about 2000 frames on a busy machine (seen up to the fifth
-# second) while it takes in the server's burst; the page's own currentTime
-# does not show it. Those seconds are left out; from then on a lost frame
-# fails.
-readonly SETTLE_SECONDS=6
 for viewport in phone desktop; do
-  captured="$E2E_DIR/page-$viewport.raw"
-  heard="$E2E_DIR/page-$viewport-settled.raw"
-  tail -c +$((SETTLE_SECONDS * 176400 + 1)) "$captured" >"$heard"
-  [ "$(file_size "$heard")" -ge $(( (SECONDS_HEARD - SETTLE_SECONDS - 2) * 176400 )) ] ||
-    fail "$viewport: the page captured $(file_size "$captured") bytes"
-  heard_ms=$(( $(cat "$E2E_DIR/page-$viewport.start") + SETTLE_SECONDS * 1000 ))
+  heard="$E2E_DIR/page-$viewport.raw"
+  [ "$(file_size "$heard")" -ge $(( (SECONDS_HEARD - 2) * 176400 )) ] ||
+    fail "$viewport: the page captured $(file_size "$heard") bytes"
+  heard_ms=$(cat "$E2E_DIR/page-$viewport.start")
   live=$(( (heard_ms - 1773453566000) * 441 / 10 ))
   measures=$(( (live / 176400 + 1) - start + 1 + SECONDS_HEARD / 4 + 4))
   [ -f "$E2E_DIR/render-$measures.raw" ] || render_from "$start" "$measures" "$E2E_DIR/render-$measures.raw"
