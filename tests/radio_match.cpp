@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
   // the whole overlap.
   constexpr size_t kFactor = 16;
   const std::vector<float> renderCoarse = coarse(render, kFactor);
-  const std::vector<float> heardCoarse = coarse(heard, kFactor);
+  std::vector<float> heardCoarse = coarse(heard, kFactor);
+  // The coarse search looks at the first eight seconds only, which place a
+  // listen well enough; the candidates are then judged on the whole of it.
+  heardCoarse.resize(std::min(heardCoarse.size(), size_t{8 * 44100} / kFactor));
   std::vector<std::pair<double, size_t>> scores;
   double heardEnergy = 0;
   for (float v : heardCoarse) heardEnergy += double{v} * v;
@@ -164,20 +168,27 @@ int main(int argc, char** argv) {
   }
   std::sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.snr > b.snr; });
   // Each second aligned on its own near the whole's lag: a decoder that
-  // loses or repeats frames at a chain's start shows here. The reach spans the
-  // shifts of several chain starts, which add up over a listen, and the
-  // uncertainty of a whole's lag that those shifts blur; for the same reason
-  // the best few wholes are judged by their seconds, not the whole's fit.
+  // loses or repeats frames anywhere in the stream shows here, as a second
+  // whose place in the render moves against the first second's. The reach
+  // spans many such losses, which add up over a listen, and the uncertainty
+  // of a whole's lag that they blur; for the same reason the best few wholes
+  // are judged by their seconds, not the whole's fit.
   struct Seconds {
     double median = -1;
     double worst = -1;
     long longestShift = 0;
+    long drift = 0;   // the last second's shift less the first's
+    long spread = 0;  // the largest shift less the smallest
+    std::string shifts;  // each second's, for the log
   };
   auto judgeSeconds = [&](const Fit& whole) {
     std::vector<double> correlations;
+    std::vector<long> shifts;
     Seconds seconds;
-    constexpr size_t kPiece = 22050;
-    constexpr size_t kReach = 4096;
+    // A quarter of a second places a second well enough; the reach holds
+    // sixteen lost Vorbis joins' worth of drift.
+    constexpr size_t kPiece = 11025;
+    constexpr size_t kReach = 2048;
     for (size_t first = 0; first + 44100 <= whole.frames; first += 44100) {
       std::vector<float> piece(kPiece);
       for (size_t i = 0; i < piece.size(); ++i) {
@@ -187,8 +198,15 @@ int main(int argc, char** argv) {
       const size_t at = whole.lag + first;
       const size_t lag = bestLag(renderMono, piece, at > kReach ? at - kReach : 0, at + kReach);
       correlations.push_back(fitAt(render, heard, lag - first, first, 44100).correlation);
-      seconds.longestShift =
-          std::max(seconds.longestShift, std::labs(static_cast<long>(lag) - static_cast<long>(at)));
+      shifts.push_back(static_cast<long>(lag) - static_cast<long>(at));
+      if (!seconds.shifts.empty()) seconds.shifts += ',';
+      seconds.shifts += std::to_string(shifts.back());
+      seconds.longestShift = std::max(seconds.longestShift, std::labs(shifts.back()));
+    }
+    if (!shifts.empty()) {
+      seconds.drift = shifts.back() - shifts.front();
+      const auto [least, most] = std::minmax_element(shifts.begin(), shifts.end());
+      seconds.spread = *most - *least;
     }
     std::sort(correlations.begin(), correlations.end());
     if (!correlations.empty()) {
@@ -212,8 +230,8 @@ int main(int argc, char** argv) {
   const long longestShift = bestSeconds.longestShift;
   std::printf(
       "lag %zu frames %zu correlation %.4f snr %.1f differing %zu median_second %.4f "
-      "worst_second %.4f longest_shift %ld\n",
+      "worst_second %.4f longest_shift %ld drift %ld spread %ld shifts %s\n",
       best.lag, best.frames, best.correlation, best.snr, best.differing, medianSecond, worstSecond,
-      longestShift);
+      longestShift, bestSeconds.drift, bestSeconds.spread, bestSeconds.shifts.c_str());
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "clock/live_clock.h"
 #include "command.h"
@@ -87,25 +88,37 @@ class SignalsHeldBack {
 };
 
 // The render thread: the song as `render` makes it, one block per device
-// request. A measure is prepared right after the request in which it starts,
-// so each block waits for the next request before it goes, to take that
-// measure's label along.
-void renderInto(SongSession& session, BlockRing& ring) {
+// request, a copy in each station's ring. A measure is prepared right after
+// the request in which it starts, so each block waits for the next request
+// before it goes, to take that measure's label along.
+void renderInto(SongSession& session, const std::vector<std::unique_ptr<BlockRing>>& rings) {
   const Engine& engine = session.engine();
-  SoundBlock* filled = nullptr;
+  std::vector<SoundBlock*> filled;  // one per ring, or none before the first
   MeasureLabel label;
   bool labelPending = false;
+  auto publish = [&] {
+    for (const auto& ring : rings) ring->publish();
+    filled.clear();
+  };
   session.play(
       [&](const uint8_t* bytes, size_t size) {
-        if (filled != nullptr) ring.publish();
-        filled = ring.slotToFill();
-        if (filled == nullptr) return false;
-        filled->frames = static_cast<uint32_t>(
-            std::min<size_t>(size / kBytesPerFrame, SoundBlock::kCapacityFrames));
-        std::memcpy(filled->samples, bytes, filled->frames * kBytesPerFrame);
-        // The first measure is prepared before any sound.
-        filled->labelled = labelPending;
-        filled->label = label;
+        if (!filled.empty()) publish();
+        for (const auto& ring : rings) {
+          SoundBlock* slot = ring->slotToFill();
+          if (slot == nullptr) {
+            // Those taken already go, so that no ring is left half filled.
+            for (size_t i = 0; i < filled.size(); ++i) rings[i]->publish();
+            filled.clear();
+            return false;
+          }
+          slot->frames = static_cast<uint32_t>(
+              std::min<size_t>(size / kBytesPerFrame, SoundBlock::kCapacityFrames));
+          std::memcpy(slot->samples, bytes, slot->frames * kBytesPerFrame);
+          // The first measure is prepared before any sound.
+          slot->labelled = labelPending;
+          slot->label = label;
+          filled.push_back(slot);
+        }
         labelPending = false;
         return true;
       },
@@ -113,15 +126,14 @@ void renderInto(SongSession& session, BlockRing& ring) {
         label.measure = trace.measure;
         label.piPlace = engine.shownSeed.piPos;
         std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.shownSeed.shownDigits);
-        if (filled != nullptr) {
-          filled->labelled = true;
-          filled->label = label;
-        } else {
-          labelPending = true;
+        for (SoundBlock* slot : filled) {
+          slot->labelled = true;
+          slot->label = label;
         }
+        if (filled.empty()) labelPending = true;
       });
-  if (filled != nullptr) ring.publish();
-  ring.close();
+  if (!filled.empty()) publish();
+  for (const auto& ring : rings) ring->close();
 }
 
 }  // namespace
@@ -138,32 +150,41 @@ int streamCommand(Arguments args) {
   }
   catchStopSignals();
 
-  IcecastSender sender(options->target, *password, options->encoder.codec);
-  // A wrong password or mount is told at once rather than after the
-  // preparation; the station itself connects when its first sound is ready.
-  const IcecastSender::Outcome first =
-      sender.connect(2000, [] { return stopRequested.load(std::memory_order_acquire); });
-  if (first == IcecastSender::Outcome::refused) {
-    refusedMessage(options->target, sender);
-    return 1;
+  std::vector<MountOptions> mounts{{options->target, options->encoder}};
+  mounts.insert(mounts.end(), options->moreMounts.begin(), options->moreMounts.end());
+  std::vector<std::unique_ptr<IcecastSender>> senders;
+  for (const MountOptions& mount : mounts) {
+    senders.push_back(
+        std::make_unique<IcecastSender>(mount.target, *password, mount.encoder.codec));
+    IcecastSender& sender = *senders.back();
+    // A wrong password or mount is told at once rather than after the
+    // preparation; the station itself connects when its first sound is ready.
+    const IcecastSender::Outcome first =
+        sender.connect(2000, [] { return stopRequested.load(std::memory_order_acquire); });
+    if (first == IcecastSender::Outcome::refused) {
+      refusedMessage(mount.target, sender);
+      return 1;
+    }
+    if (first == IcecastSender::Outcome::unreachable) {
+      std::fprintf(stderr,
+                   "quorvane-tool %s: cannot reach %s:%u yet (%s); the station keeps "
+                   "trying\n",
+                   kCommand, mount.target.host.c_str(), mount.target.port, sender.error().c_str());
+    }
+    sender.disconnect();
   }
-  if (first == IcecastSender::Outcome::unreachable) {
-    std::fprintf(stderr,
-                 "quorvane-tool %s: cannot reach %s:%u yet (%s); the station keeps "
-                 "trying\n",
-                 kCommand, options->target.host.c_str(), options->target.port,
-                 sender.error().c_str());
-  }
-  sender.disconnect();
 
   SongOptions song;
   song.dataDirectory = options->dataDirectory;
   song.measures = std::numeric_limits<uint32_t>::max();
   song.edition = options->edition;
-  Station station(sender, options->encoder, stopRequested);
+  std::vector<std::unique_ptr<Station>> stations;
+  for (size_t i = 0; i < mounts.size(); ++i) {
+    stations.push_back(std::make_unique<Station>(*senders[i], mounts[i].encoder, stopRequested));
+  }
   if (options->privateStart) {
     song.start = *options->privateStart;
-    station.startPrivately(song.start);
+    for (const auto& station : stations) station->startPrivately(song.start);
   } else {
     const int64_t start =
         radio::livePlace(WallClock::now() + kStartUpAllowance).measure - kSettleMeasures;
@@ -173,25 +194,41 @@ int streamCommand(Arguments args) {
       return 1;
     }
     song.start = static_cast<int32_t>(start);
-    station.followLiveClock(start);
+    for (const auto& station : stations) station->followLiveClock(start);
   }
 
   SongSession session(song, kCommand);
   if (!session.start()) return 1;
-  auto ring = std::make_unique<BlockRing>();
+  std::vector<std::unique_ptr<BlockRing>> rings;
+  for (size_t i = 0; i < stations.size(); ++i) rings.push_back(std::make_unique<BlockRing>());
   std::thread renderer;
+  std::vector<std::thread> moreStations;
   {
-    // The stop signals are taken by this thread, whose sleeps they cut short.
+    // The stop signals are taken by this thread, whose sleeps they cut short;
+    // the other stations see the stop within a block.
     SignalsHeldBack heldBack;
-    renderer = std::thread(renderInto, std::ref(session), std::ref(*ring));
+    renderer = std::thread(renderInto, std::ref(session), std::cref(rings));
+    for (size_t i = 1; i < stations.size(); ++i) {
+      moreStations.emplace_back([&, i] {
+        stations[i]->run(*rings[i]);
+        rings[i]->close();
+      });
+    }
   }
-  station.run(*ring);
-  ring->close();
+  stations[0]->run(*rings[0]);
+  rings[0]->close();
+  // One station ending ends them all: the render stops at its closed ring.
   renderer.join();
-  if (station.refused() && !station.everConnected()) {
-    refusedMessage(options->target, sender);
-    return 1;
+  for (size_t i = 1; i < rings.size(); ++i) rings[i]->close();
+  for (std::thread& station : moreStations) station.join();
+  int status = 0;
+  for (size_t i = 0; i < stations.size(); ++i) {
+    if (stations[i]->refused() && !stations[i]->everConnected()) {
+      refusedMessage(mounts[i].target, *senders[i]);
+      status = 1;
+    }
   }
+  if (status != 0) return status;
   std::fprintf(stderr, "quorvane-tool %s: stopped\n", kCommand);
   return 0;
 }

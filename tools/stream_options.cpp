@@ -1,7 +1,9 @@
 #include "stream_options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "option_table.h"
@@ -48,7 +50,9 @@ std::optional<std::string> readSourcePassword(const std::string& passwordFile, s
   return password;
 }
 
-std::optional<StreamOptions> parseStreamOptions(Arguments args) {
+namespace {
+
+std::optional<StreamOptions> parseFirstMount(Arguments args) {
   const char* data = nullptr;
   const char* server = nullptr;
   const char* passwordFile = nullptr;
@@ -110,8 +114,10 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
     options.encoder.codec = radio::Codec::opus;
   } else if (codecName == "flac") {
     options.encoder.codec = radio::Codec::flac;
+  } else if (codecName == "mp3") {
+    options.encoder.codec = radio::Codec::mp3;
   } else {
-    return optionError(kCommand, "unknown codec '%s' (available: vorbis, opus, flac)", codec);
+    return optionError(kCommand, "unknown codec '%s' (available: vorbis, opus, flac, mp3)", codec);
   }
   if (quality != nullptr) {
     if (options.encoder.codec != radio::Codec::vorbis)
@@ -122,15 +128,72 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
     }
     options.encoder.vorbisQuality = *value;
   }
-  if (bitrate != nullptr) {
+  if (bitrate != nullptr && options.encoder.codec == radio::Codec::mp3) {
+    // The bit rates an MP3 stream at 44100 Hz can have.
+    const std::optional<int> value = parseWhole<int>(bitrate);
+    constexpr int kRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    if (!value || std::find(std::begin(kRates), std::end(kRates), *value) == std::end(kRates)) {
+      return optionError(kCommand,
+                         "--bitrate '%s' is not an MP3 bit rate (32 40 48 56 64 80 96 112 128 "
+                         "160 192 224 256 320)",
+                         bitrate);
+    }
+    options.encoder.mp3Bitrate = *value;
+  } else if (bitrate != nullptr) {
     if (options.encoder.codec != radio::Codec::opus)
-      return optionError(kCommand, "--bitrate is for --codec opus");
+      return optionError(kCommand, "--bitrate is for --codec opus or mp3");
     const std::optional<int> value = parseWhole<int>(bitrate);
     if (!value || *value < 6 || *value > 510) {
       return optionError(kCommand, "--bitrate '%s' is not a number of kbit/s from 6 to 510",
                          bitrate);
     }
     options.encoder.opusBitrate = *value;
+  }
+  return options;
+}
+
+}  // namespace
+
+// Each --server after the first begins the options of another mount; those
+// are read as a first mount's would be, so every check holds for each.
+std::optional<StreamOptions> parseStreamOptions(Arguments args) {
+  std::vector<size_t> mountStarts;
+  bool serverSeen = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (name == "--server" && serverSeen) mountStarts.push_back(i);
+    serverSeen = serverSeen || name == "--server";
+    if (name != "--live") ++i;  // every other option has a value
+  }
+  const size_t firstEnd = mountStarts.empty() ? args.size() : mountStarts.front();
+  std::optional<StreamOptions> options = parseFirstMount(args.first(firstEnd));
+  if (!options) return std::nullopt;
+  mountStarts.push_back(args.size());
+  for (size_t m = 0; m + 1 < mountStarts.size(); ++m) {
+    const Arguments mount = args.subspan(mountStarts[m], mountStarts[m + 1] - mountStarts[m]);
+    std::vector<char*> words{const_cast<char*>("--data"), options->dataDirectory.data()};
+    for (size_t i = 0; i < mount.size(); i += 2) {
+      const std::string_view name = mount[i];
+      if (name != "--server" && name != "--codec" && name != "--quality" && name != "--bitrate") {
+        return optionError(kCommand,
+                           "%s belongs before the second --server: a further mount takes only "
+                           "--server, --codec, --quality and --bitrate",
+                           mount[i]);
+      }
+    }
+    words.insert(words.end(), mount.begin(), mount.end());
+    const std::optional<StreamOptions> more = parseFirstMount(words);
+    if (!more) return std::nullopt;
+    auto sameMount = [&](const radio::IcecastTarget& target) {
+      return target.host == more->target.host && target.port == more->target.port &&
+             target.mount == more->target.mount;
+    };
+    if (sameMount(options->target) ||
+        std::any_of(options->moreMounts.begin(), options->moreMounts.end(),
+                    [&](const MountOptions& earlier) { return sameMount(earlier.target); })) {
+      return optionError(kCommand, "mount %s is given twice", more->target.mount.c_str());
+    }
+    options->moreMounts.push_back({more->target, more->encoder});
   }
   return options;
 }

@@ -2,17 +2,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command.h"
 #include "editions/edition.h"
+#include "station/encoder.h"
 #include "station/icecast_target.h"
-#include "station/ogg_encoder.h"
 
 namespace quorvane::tool {
 
 // The source password is never an argument, where `ps` would show it: it
 // comes from a file or from this variable.
 inline constexpr const char* kPasswordVariable = "QUORVANE_SOURCE_PASSWORD";
+
+// One mount the station feeds, and how its sound is encoded.
+struct MountOptions {
+  radio::IcecastTarget target;
+  radio::EncoderSettings encoder;
+};
 
 struct StreamOptions {
   std::string dataDirectory;
@@ -21,10 +28,15 @@ struct StreamOptions {
   std::optional<int32_t> privateStart;  // nothing: the live song
   const Edition* edition = nullptr;
   radio::EncoderSettings encoder;
+  // The mounts after the first (target and encoder above), each fed the
+  // same render; all on the first one's password.
+  std::vector<MountOptions> moreMounts;
 };
 
 // Parses --data DIR --server URL [--password-file FILE] [--live | --start T]
-// [--edition NAME] [--codec vorbis|opus|flac] [--quality Q] [--bitrate KBPS].
+// [--edition NAME] [--codec vorbis|opus|flac|mp3] [--quality Q]
+// [--bitrate KBPS], then any number of further mounts, each
+// --server URL [--codec C] [--quality Q] [--bitrate KBPS].
 // Says what is wrong and returns nothing when they do not describe a station.
 std::optional<StreamOptions> parseStreamOptions(Arguments args);
 

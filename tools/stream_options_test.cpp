@@ -65,6 +65,20 @@ TEST(StreamOptions, DefaultsAndChoices) {
   EXPECT_EQ(chosen->encoder.opusBitrate, 96);
   EXPECT_EQ(chosen->passwordFile, "/p");
 
+  // Several mounts from one station, each with its own codec.
+  const std::optional<StreamOptions> both =
+      parse({"--data", data, "--server", "icecast://h/q.ogg", "--live", "--server",
+             "icecast://h:8001/q.mp3", "--codec", "mp3", "--bitrate", "128", "--server",
+             "icecast://h/q.opus", "--codec", "opus"});
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->encoder.codec, radio::Codec::vorbis);
+  ASSERT_EQ(both->moreMounts.size(), 2u);
+  EXPECT_EQ(both->moreMounts[0].target.mount, "/q.mp3");
+  EXPECT_EQ(both->moreMounts[0].target.port, 8001);
+  EXPECT_EQ(both->moreMounts[0].encoder.codec, radio::Codec::mp3);
+  EXPECT_EQ(both->moreMounts[0].encoder.mp3Bitrate, 128);
+  EXPECT_EQ(both->moreMounts[1].encoder.codec, radio::Codec::opus);
+
   // The upper half of the song as typed, the same 32 bits as counted back.
   const std::optional<StreamOptions> upper =
       parse({"--data", data, "--server", "icecast://h/q.ogg", "--start", "3000000000"});
@@ -82,7 +96,14 @@ TEST(StreamOptions, RefusesWhatDescribesNoStation) {
       {"--data", data, "--server", server, "--live", "--start", "5"},
       {"--data", data, "--server", server, "--start", "5x"},
       {"--data", data, "--server", server, "--start", "4294967296"},
-      {"--data", data, "--server", server, "--codec", "mp3"},
+      {"--data", data, "--server", server, "--codec", "aac"},
+      {"--data", data, "--server", server, "--codec", "mp3", "--bitrate", "100"},
+      {"--data", data, "--server", server, "--codec", "mp3", "--quality", "5"},
+      // A further mount: only its own codec options, a mount of its own.
+      {"--data", data, "--server", server, "--server", "icecast://127.0.0.1:8000/q.mp3", "--live"},
+      {"--data", data, "--server", server, "--server", server, "--codec", "mp3"},
+      {"--data", data, "--server", server, "--server", "icecast://h/q.mp3", "--codec", "wav"},
+      {"--data", data, "--server", server, "--server"},
       {"--data", data, "--server", server, "--quality", "11"},
       {"--data", data, "--server", server, "--codec", "opus", "--quality", "5"},
       {"--data", data, "--server", server, "--bitrate", "128"},

@@ -10,6 +10,7 @@
 # first run, in RUN_DIR/secrets/ (readable by its owner only), and kept. The
 # configuration that holds them, RUN_DIR/icecast.xml, is readable by its owner
 # only too. Start the server with `icecast2 -c RUN_DIR/icecast.xml`.
+# RADIO_DATA=DIR puts the data directory's picture on the listening page.
 set -euo pipefail
 
 usage() {
@@ -67,6 +68,12 @@ chmod 755 "$run_dir/web"
 # The server's own pages (status-json.xsl among them) beside the listening page.
 cp /usr/share/icecast2/web/* "$run_dir/web/"
 cp "$here"/../web/* "$run_dir/web/"
+# RADIO_DATA, the data directory, lends the page its pi-walk picture, made a
+# PNG for browsers; formats are named, so no file name is read as one.
+if [ -n "${RADIO_DATA:-}" ] && [ -f "$RADIO_DATA/graph.bmp" ] && command -v convert >/dev/null; then
+  convert "bmp:$(cd "$RADIO_DATA" && pwd)/graph.bmp" "png:$run_dir/web/graph.png" ||
+    echo "$0: the picture was not converted; the page shows none" >&2
+fi
 chmod 644 "$run_dir/web"/*
 
 relay=""

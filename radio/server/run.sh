@@ -15,7 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 run_dir="$build/radio"
 
 command -v icecast2 >/dev/null || { echo "radio: icecast2 is not installed (make deps)" >&2; exit 1; }
-"$here/icecast.sh" "$run_dir" "$port" "$bind"
+RADIO_DATA="$build/data" "$here/icecast.sh" "$run_dir" "$port" "$bind"
 
 icecast_pid=""
 station_pid=""
@@ -38,12 +38,14 @@ for _ in $(seq 100); do
 done
 
 "$build/tools/quorvane-tool" stream --data "$build/data" \
+  --password-file "$run_dir/secrets/source" \
   --server "icecast://$local_address:$port/quorvane.ogg" \
-  --password-file "$run_dir/secrets/source" &
+  --server "icecast://$local_address:$port/quorvane.mp3" --codec mp3 &
 station_pid=$!
 
 shown=$local_address
 [ "$bind" = 0.0.0.0 ] && shown=$(hostname -I 2>/dev/null | cut -d' ' -f1)
 echo "radio: listen at http://${shown:-$local_address}:$port/listen.html"
-echo "radio: the stream itself is http://${shown:-$local_address}:$port/quorvane.ogg; Ctrl-C stops both"
+echo "radio: the streams are http://${shown:-$local_address}:$port/quorvane.ogg (Ogg Vorbis)" \
+  "and http://${shown:-$local_address}:$port/quorvane.mp3 (MP3); Ctrl-C stops the station and the server"
 wait -n "$icecast_pid" "$station_pid" || true

@@ -34,7 +34,8 @@ IcecastSender::IcecastSender(const IcecastTarget& target, const std::string& pas
   shout_set_user(shout_, target.user.c_str());
   shout_set_password(shout_, password.c_str());
   shout_set_protocol(shout_, SHOUT_PROTOCOL_HTTP);
-  shout_set_content_format(shout_, SHOUT_FORMAT_OGG, SHOUT_USAGE_AUDIO, nullptr);
+  shout_set_content_format(shout_, isOgg(codec) ? SHOUT_FORMAT_OGG : SHOUT_FORMAT_MP3,
+                           SHOUT_USAGE_AUDIO, nullptr);
   shout_set_meta(shout_, SHOUT_META_NAME, "quorvane");
   shout_set_meta(shout_, SHOUT_META_DESCRIPTION,
                  "An endless house song composed from the digits of pi");
@@ -83,6 +84,16 @@ bool IcecastSender::send(const std::string& pages) {
     return false;
   }
   return true;
+}
+
+bool IcecastSender::setTitle(const std::string& title) {
+  if (!connected_ || isOgg(codec_)) return true;
+  shout_metadata_t* metadata = shout_metadata_new();
+  if (metadata == nullptr) return false;
+  const bool set = shout_metadata_add(metadata, "song", title.c_str()) == SHOUTERR_SUCCESS &&
+                   shout_set_metadata_utf8(shout_, metadata) == SHOUTERR_SUCCESS;
+  shout_metadata_free(metadata);
+  return set;
 }
 
 void IcecastSender::disconnect() {

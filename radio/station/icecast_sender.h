@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "station/encoder.h"
 #include "station/icecast_target.h"
-#include "station/ogg_encoder.h"
 
 namespace quorvane::radio {
 
@@ -33,6 +33,13 @@ class IcecastSender {
   // Hands the pages to the server; false when the connection is lost or the
   // server has stopped taking data.
   bool send(const std::string& pages);
+
+  // The title players show, sent to the server beside the sound: MP3
+  // players take it from the stream's ICY metadata. An Ogg stream carries
+  // its title in its own headers, which Icecast would answer a change of by
+  // restarting every listener's decoder, so nothing is sent for one. False
+  // when the server did not take it.
+  bool setTitle(const std::string& title);
 
   void disconnect();
   bool connected() const { return connected_; }

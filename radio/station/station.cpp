@@ -110,7 +110,7 @@ bool Station::process(const SoundBlock& block) {
   int64_t from = std::max(chunkStart, firstToSend);
   if (!joined_) {
     joined_ = true;
-    chainStarted_ = false;
+    titled_ = false;
     if (!announced_) {
       announced_ = true;
       std::fprintf(stderr,
@@ -125,16 +125,19 @@ bool Station::process(const SoundBlock& block) {
 
   if (!waitUntil(dueTime(chunkEnd) - kAhead)) return false;
   if (!sender_.connected()) return true;
-  // Each measure is a chain of its own, titled with what the window shows.
+  // Each measure is titled with what the window shows as its first frame
+  // goes out; the sound itself runs on unbroken.
   while (from < chunkEnd) {
     const int64_t nextMeasure = (from / kFramesPerMeasure + 1) * kFramesPerMeasure;
     const int64_t to = std::min(chunkEnd, nextMeasure);
-    if (!chainStarted_ || from % kFramesPerMeasure == 0) {
-      if (!encoder_->startChain(titleOf(measureOfFrame(from)), pages_)) {
-        lose("the encoder failed");
-        return true;
+    if (!titled_ || from % kFramesPerMeasure == 0) {
+      sendPages();
+      if (!sender_.connected()) return true;
+      if (!sender_.setTitle(titleOf(measureOfFrame(from)))) {
+        std::fprintf(stderr, "quorvane-tool stream: the server did not take the title (%s)\n",
+                     sender_.error().c_str());
       }
-      chainStarted_ = true;
+      titled_ = true;
     }
     if (!encoder_->encode(block.samples + (from - chunkStart) * kChannels,
                           static_cast<size_t>(to - from), pages_)) {
@@ -177,7 +180,8 @@ void Station::tryToConnect(WallClock::time_point now) {
   });
   if (outcome == IcecastSender::Outcome::connected) {
     std::string error;
-    encoder_ = OggEncoder::create(encoderSettings_, error);
+    pages_.clear();
+    encoder_ = Encoder::create(encoderSettings_, pages_, error);
     if (!encoder_) {
       std::fprintf(stderr, "quorvane-tool stream: %s\n", error.c_str());
       sender_.disconnect();
@@ -191,7 +195,7 @@ void Station::tryToConnect(WallClock::time_point now) {
     backoff_ = milliseconds(0);
     // The time spent connecting is behind us: join the clock again.
     joined_ = false;
-    chainStarted_ = false;
+    titled_ = false;
     return;
   }
   if (outcome == IcecastSender::Outcome::refused) {

@@ -7,8 +7,8 @@
 
 #include "clock/live_clock.h"
 #include "station/block_ring.h"
+#include "station/encoder.h"
 #include "station/icecast_sender.h"
-#include "station/ogg_encoder.h"
 
 namespace quorvane::radio {
 
@@ -63,7 +63,7 @@ class Station {
   IcecastSender& sender_;
   EncoderSettings encoderSettings_;
   const std::atomic<bool>& stopRequested_;
-  std::unique_ptr<OggEncoder> encoder_;
+  std::unique_ptr<Encoder> encoder_;
   std::string pages_;
 
   int64_t firstMeasure_ = 1;
@@ -74,7 +74,7 @@ class Station {
   bool joined_ = false;           // false: drop what is past, silently
   bool late_ = false;             // in a stretch of late pieces
   bool announced_ = false;        // the join has been told
-  bool chainStarted_ = false;     // the encoder has begun a titled chain
+  bool titled_ = false;           // the measure being sent has its title
 
   std::map<uint32_t, MeasureLabel> labels_;
 

@@ -3,8 +3,9 @@
 
 #include <memory>
 #include <random>
+#include <string>
 
-#include "station/ogg_encoder.h"
+#include "station/encoder.h"
 
 namespace quorvane::radio {
 
@@ -16,9 +17,9 @@ void appendPage(const ogg_page& page, std::string& pages) {
 }
 
 // One logical Vorbis stream: its headers, its sound, its end.
-class VorbisChain {
+class VorbisEncoder : public Encoder {
  public:
-  ~VorbisChain() {
+  ~VorbisEncoder() override {
     if (streamReady_) ogg_stream_clear(&stream_);
     if (blockReady_) vorbis_block_clear(&block_);
     if (dspReady_) vorbis_dsp_clear(&dsp_);
@@ -26,13 +27,13 @@ class VorbisChain {
     vorbis_info_clear(&info_);
   }
 
-  bool start(double quality, const std::string& title, uint32_t serial, std::string& pages) {
+  bool start(double quality, uint32_t serial, std::string& pages) {
     vorbis_info_init(&info_);
     vorbis_comment_init(&comment_);
     if (vorbis_encode_init_vbr(&info_, 2, 44100, static_cast<float>(quality / 10.0)) != 0) {
       return false;
     }
-    vorbis_comment_add_tag(&comment_, "TITLE", title.c_str());
+    vorbis_comment_add_tag(&comment_, "TITLE", "quorvane");
     dspReady_ = vorbis_analysis_init(&dsp_, &info_) == 0;
     blockReady_ = dspReady_ && vorbis_block_init(&dsp_, &block_) == 0;
     streamReady_ = ogg_stream_init(&stream_, static_cast<int>(serial)) == 0;
@@ -50,7 +51,8 @@ class VorbisChain {
     return true;
   }
 
-  bool encode(const int16_t* samples, size_t frames, std::string& pages) {
+  bool encode(const int16_t* samples, size_t frames, std::string& pages) override {
+    if (frames == 0) return true;
     float** buffer = vorbis_analysis_buffer(&dsp_, static_cast<int>(frames));
     for (size_t i = 0; i < frames; ++i) {
       buffer[0][i] = static_cast<float>(samples[2 * i]) / 32768.0f;
@@ -59,7 +61,9 @@ class VorbisChain {
     return vorbis_analysis_wrote(&dsp_, static_cast<int>(frames)) == 0 && drain(pages);
   }
 
-  bool finish(std::string& pages) { return vorbis_analysis_wrote(&dsp_, 0) == 0 && drain(pages); }
+  bool finish(std::string& pages) override {
+    return vorbis_analysis_wrote(&dsp_, 0) == 0 && drain(pages);
+  }
 
  private:
   bool drain(std::string& pages) {
@@ -90,43 +94,15 @@ class VorbisChain {
   bool streamReady_ = false;
 };
 
-// Each chain is encoded on its own: the granule positions of a Vorbis stream
-// trim its first and last blocks, so the chains decode back to back without
-// a gap.
-class VorbisEncoder : public OggEncoder {
- public:
-  explicit VorbisEncoder(double quality) : quality_(quality) {}
-
-  bool startChain(const std::string& title, std::string& pages) override {
-    if (chain_ && !chain_->finish(pages)) return false;
-    chain_ = std::make_unique<VorbisChain>();
-    return chain_->start(quality_, title, serials_() >> 1, pages);
-  }
-
-  bool encode(const int16_t* samples, size_t frames, std::string& pages) override {
-    if (!chain_ && !startChain("quorvane", pages)) return false;
-    return frames == 0 || chain_->encode(samples, frames, pages);
-  }
-
-  bool finish(std::string& pages) override { return !chain_ || chain_->finish(pages); }
-
- private:
-  double quality_;
-  std::unique_ptr<VorbisChain> chain_;
-  std::mt19937 serials_{std::random_device()()};
-};
-
 }  // namespace
 
-std::unique_ptr<OggEncoder> makeVorbisEncoder(double quality, std::string& error) {
-  // Tried once here, so that a quality libvorbis refuses is told at once.
-  std::string pages;
-  VorbisChain trial;
-  if (!trial.start(quality, "quorvane", 1, pages)) {
+std::unique_ptr<Encoder> makeVorbisEncoder(double quality, std::string& bytes, std::string& error) {
+  auto encoder = std::make_unique<VorbisEncoder>();
+  if (!encoder->start(quality, std::random_device()() >> 1, bytes)) {
     error = "the Vorbis encoder refused its settings";
     return nullptr;
   }
-  return std::make_unique<VorbisEncoder>(quality);
+  return encoder;
 }
 
 }  // namespace quorvane::radio

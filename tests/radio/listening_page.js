@@ -1,14 +1,143 @@
-// The listening page in Debian's chromium, headless: it loads from Icecast's
-// web root, its audio element plays (currentTime advances) and the
-// now-playing line names a measure. Usage: node listening_page.js URL
+// The listening page in Debian's chromium, headless, at a phone's viewport
+// and at a desktop's: it loads from Icecast's web root, fits the screen,
+// shows the picture and the live measure, picks a stream the browser plays,
+// and plays it with currentTime advancing steadily. The sound decoded in the
+// page is captured there (Web Audio) and written out for the caller to match
+// against `render`.
+// Usage: node listening_page.js URL SECONDS OUT_PREFIX
+// writes OUT_PREFIX-<viewport>.raw (16-bit stereo at 44100 Hz) and
+// OUT_PREFIX-<viewport>.start (the Unix time in ms its first frame was heard).
 const puppeteer = require("puppeteer-core");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 
+const [url, secondsText, outPrefix] = process.argv.slice(2);
+const seconds = Number(secondsText);
+const viewports = [
+  { name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: "desktop", width: 1280, height: 800 },
+];
+// What the page picks in Chromium (which plays both).
+const stream = "/quorvane.mp3";
+
 function fail(message) {
   console.error(`FAIL: ${message}`);
   process.exitCode = 1;
+}
+
+// Runs in the page: the player's sound goes through an AudioWorklet, on
+// the audio thread, which hands it over as 16-bit stereo; what arrives
+// before the player plays is dropped. (A ScriptProcessor runs on the page's
+// main thread and loses blocks whenever that thread is late.)
+async function startCapture() {
+  const recorder = `
+    class Recorder extends AudioWorkletProcessor {
+      constructor() { super(); this.block = new Int16Array(8192); this.used = 0; }
+      process(inputs) {
+        const [left, right] = inputs[0].length === 2 ? inputs[0] : [inputs[0][0], inputs[0][0]];
+        if (!left) return true;
+        for (let i = 0; i < left.length; ++i) {
+          this.block[this.used++] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32768)));
+          this.block[this.used++] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32768)));
+          if (this.used === this.block.length) {
+            this.port.postMessage(this.block, [this.block.buffer]);
+            this.block = new Int16Array(8192);
+            this.used = 0;
+          }
+        }
+        return true;
+      }
+    }
+    registerProcessor("recorder", Recorder);`;
+  const player = document.getElementById("player");
+  const context = new AudioContext({ sampleRate: 44100 });
+  await context.audioWorklet.addModule(
+    URL.createObjectURL(new Blob([recorder], { type: "text/javascript" })));
+  const source = context.createMediaElementSource(player);
+  const node = new AudioWorkletNode(context, "recorder", { outputChannelCount: [2] });
+  window.captured = [];
+  window.heardFrom = 0;
+  node.port.onmessage = event => {
+    if (player.paused || player.currentTime === 0) return;
+    if (window.heardFrom === 0) window.heardFrom = Date.now() - context.baseLatency * 1000;
+    window.captured.push(event.data);
+  };
+  source.connect(node);
+  node.connect(context.destination);
+  await context.resume();
+  await player.play();
+}
+
+// Runs in the page: what was captured since the last call, as base64.
+function takeCaptured() {
+  const chunks = window.captured.splice(0);
+  let text = "";
+  for (const chunk of chunks) {
+    const bytes = new Uint8Array(chunk.buffer);
+    for (let i = 0; i < bytes.length; i += 8192) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    }
+  }
+  return btoa(text);
+}
+
+async function listen(browser, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const response = await page.goto(url, { waitUntil: "load" });
+  if (!response.ok()) return fail(`${viewport.name}: the page answered ${response.status()}`);
+  const layout = await page.evaluate(() => ({
+    overflow: document.documentElement.scrollWidth - window.innerWidth,
+    picture: document.getElementById("picture").naturalWidth,
+    pictureWidth: document.getElementById("picture").getBoundingClientRect().width,
+    source: document.getElementById("player").currentSrc,
+  }));
+  console.log(`${viewport.name}: ${JSON.stringify(layout)}`);
+  if (layout.overflow > 0) fail(`${viewport.name}: the page is ${layout.overflow} px too wide`);
+  if (!(layout.picture > 0)) fail(`${viewport.name}: the pi-walk picture did not load`);
+  if (!layout.source.endsWith(stream)) fail(`${viewport.name}: it plays '${layout.source}'`);
+
+  await page.evaluate(startCapture);
+  const times = [];
+  const pieces = [];
+  for (let second = 0; second < seconds; ++second) {
+    await new Promise(resolve => setTimeout(resolve, 1000));
+    // The page's own clock beside currentTime: node's sleeps run late on a
+    // busy machine, the page's clock does not.
+    times.push(await page.evaluate(() => [performance.now() / 1000,
+                                          document.getElementById("player").currentTime]));
+    pieces.push(Buffer.from(await page.evaluate(takeCaptured), "base64"));
+  }
+  const heardFrom = await page.evaluate(() => window.heardFrom);
+  const shown = await page.evaluate(() => ({
+    line: document.getElementById("now-playing").textContent,
+    measure: document.getElementById("measure").textContent,
+    clock: document.getElementById("clock").textContent,
+    digits: document.getElementById("digits").textContent,
+  }));
+  await page.close();
+
+  console.log(`${viewport.name}: currentTime ${times.map(t => t[1].toFixed(2)).join(" ")}`);
+  console.log(`${viewport.name}: now playing: ${shown.line}`);
+  // Once playing (three seconds allowed for the start), currentTime keeps
+  // pace with the page's clock: no stall, no jump.
+  for (let i = 4; i < times.length; ++i) {
+    const wall = times[i][0] - times[i - 1][0];
+    const played = times[i][1] - times[i - 1][1];
+    if (!(Math.abs(played - wall) < 0.3)) {
+      fail(`${viewport.name}: currentTime moved ${played.toFixed(2)} s in ${wall.toFixed(2)} s (second ${i + 1})`);
+    }
+  }
+  if (!/^measure \d+ · \d{4}h \d\dm \d\ds · pi decimal place \d+ · pi digits 0x[0-9A-F]{8}$/.test(shown.line)) {
+    fail(`${viewport.name}: the now-playing line reads '${shown.line}'`);
+  }
+  if (!/^\d+$/.test(shown.measure) || !/^\d{4}h \d\dm \d\ds$/.test(shown.clock) ||
+      !/^0x[0-9A-F]{8}$/.test(shown.digits)) {
+    fail(`${viewport.name}: it shows measure '${shown.measure}', clock '${shown.clock}', digits '${shown.digits}'`);
+  }
+  fs.writeFileSync(`${outPrefix}-${viewport.name}.raw`, Buffer.concat(pieces));
+  fs.writeFileSync(`${outPrefix}-${viewport.name}.start`, `${Math.round(heardFrom)}\n`);
 }
 
 (async () => {
@@ -21,25 +150,7 @@ function fail(message) {
            "--autoplay-policy=no-user-gesture-required"],
   });
   try {
-    const page = await browser.newPage();
-    const response = await page.goto(process.argv[2], { waitUntil: "load" });
-    if (!response.ok()) return fail(`the page answered ${response.status()}`);
-    // A listener presses play.
-    await page.click("#player");
-    await page.evaluate(() => document.getElementById("player").play());
-    const times = [];
-    for (let second = 0; second < 8; ++second) {
-      await new Promise(resolve => setTimeout(resolve, 1000));
-      times.push(await page.evaluate(() => document.getElementById("player").currentTime));
-    }
-    const line = await page.evaluate(() => document.getElementById("now-playing").textContent);
-    console.log(`currentTime over 8 s: ${times.map(t => t.toFixed(2)).join(" ")}`);
-    console.log(`now playing: ${line}`);
-    const advance = times[times.length - 1] - times[2];
-    if (!(advance > 4)) fail(`currentTime advanced ${advance.toFixed(2)} s in 5 s`);
-    if (!/^measure \d+ · \d{4}h \d\dm \d\ds · pi decimal place \d+ · pi digits 0x[0-9A-F]{8}$/.test(line)) {
-      fail(`the now-playing line reads '${line}'`);
-    }
+    for (const viewport of viewports) await listen(browser, viewport);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

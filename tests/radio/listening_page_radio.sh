@@ -1,16 +1,42 @@
 # The listening page served from Icecast's web root, in a real headless
-# chromium: it loads, its player plays the station and the now-playing line,
-# taken from Icecast's status JSON, names the measure.
+# chromium at a phone's viewport and at a desktop's: it fits, shows the
+# pi-walk picture and the live measure, plays the station (MP3, which the
+# page picks first), and the sound it decodes is the song second by second,
+# without a lost frame.
+# RADIO_PAGE_SECONDS (default 20) is how long each viewport listens.
 source "$(dirname "$0")/radio_lib.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 [ -d "$here/node_modules/puppeteer-core" ] ||
   fail "puppeteer-core is missing: run 'npm ci' in tests/radio (make deps does)"
+readonly SECONDS_HEARD=${RADIO_PAGE_SECONDS:-20}
+# As in the listener test: one lost Vorbis join moves the seconds by 128 frames.
+readonly MOST_SPREAD=16
 
 port=$(free_port)
 start_icecast server "$port"
-start_station vorbis server "$port" /quorvane.ogg
-wait_for_join vorbis >/dev/null
+start_station station server "$port" /quorvane.ogg \
+  --server "icecast://127.0.0.1:$port/quorvane.mp3" --codec mp3
+start=$(wait_for_join station)
 sleep 2
-node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" || fail "the page in chromium"
+node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" "$SECONDS_HEARD" \
+  "$E2E_DIR/page" || page_failed="the page in chromium"
+
+for viewport in phone desktop; do
+  heard="$E2E_DIR/page-$viewport.raw"
+  [ "$(file_size "$heard")" -ge $(( (SECONDS_HEARD - 2) * 176400 )) ] ||
+    fail "$viewport: the page captured $(file_size "$heard") bytes"
+  heard_ms=$(cat "$E2E_DIR/page-$viewport.start")
+  live=$(( (heard_ms - 1773453566000) * 441 / 10 ))
+  measures=$(( (live / 176400 + 1) - start + 1 + SECONDS_HEARD / 4 + 4))
+  [ -f "$E2E_DIR/render-$measures.raw" ] || render_from "$start" "$measures" "$E2E_DIR/render-$measures.raw"
+  line=$(match "$start" "$E2E_DIR/render-$measures.raw" "$heard" "$live")
+  echo "$viewport: $line"
+  [ "$(field spread "$line")" -le $MOST_SPREAD ] ||
+    fail "$viewport: the seconds move $(field spread "$line") frames against each other: frames were lost or repeated"
+  awk -v c="$(field median_second "$line")" -v w="$(field worst_second "$line")" \
+    'BEGIN { exit !(c >= 0.75 && w >= 0.5) }' ||
+    fail "$viewport: seconds correlate $(field median_second "$line") (median), $(field worst_second "$line") (worst) with the render"
+done
+[ -z "${page_failed:-}" ] || fail "$page_failed"
 echo "PASS"

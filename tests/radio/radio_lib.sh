@@ -32,7 +32,8 @@ free_port() {
 # until its status answers. Sets ICECAST_PID_<NAME>.
 start_icecast() {
   local name=$1 port=$2 relay=${3:-}
-  "$RADIO_SERVER_DIR/icecast.sh" "$E2E_DIR/$name" "$port" 127.0.0.1 $relay || fail "icecast.sh failed"
+  RADIO_DATA="$QV_DATA" "$RADIO_SERVER_DIR/icecast.sh" "$E2E_DIR/$name" "$port" 127.0.0.1 $relay ||
+    fail "icecast.sh failed"
   icecast2 -c "$E2E_DIR/$name/icecast.xml" >"$E2E_DIR/$name.out" 2>&1 &
   local pid=$!
   RADIO_PIDS+=("$pid")
@@ -99,6 +100,17 @@ listen() {
   live_frame
   timeout $((seconds + 20)) ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount" \
     -f s16le -ac 2 -ar 44100 - 2>"$out.err" | head -c $((seconds * 176400)) >"$out" || true
+}
+
+# listen_gst PORT MOUNT SECONDS OUT: as listen, through GStreamer's playbin,
+# the player most desktop players are built on, in real time.
+listen_gst() {
+  local port=$1 mount=$2 seconds=$3 out=$4
+  live_frame
+  timeout $((seconds + 20)) gst-launch-1.0 -q playbin "uri=http://127.0.0.1:$port$mount" \
+    flags=0x2 audio-sink="audioconvert ! audioresample ! \
+      audio/x-raw,format=S16LE,rate=44100,channels=2 ! fdsink fd=1 sync=true" 2>"$out.err" |
+    head -c $((seconds * 176400)) >"$out" || true
 }
 
 # render_from MEASURE COUNT OUT: the song from MEASURE, as the station renders it.

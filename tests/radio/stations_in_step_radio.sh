@@ -6,21 +6,20 @@ source "$(dirname "$0")/radio_lib.sh"
 
 port=$(free_port)
 start_icecast server "$port"
-# Vorbis carries the titles Icecast shows, FLAC the exact sound.
-start_station first server "$port" /first.ogg --live
-start_station first_flac server "$port" /first.flac.ogg --codec flac --live
+# Each station feeds two mounts: MP3 carries the titles Icecast shows, FLAC
+# the exact sound.
+start_station first server "$port" /first.mp3 --codec mp3 --live \
+  --server "icecast://127.0.0.1:$port/first.flac.ogg" --codec flac
 sleep 5
-start_station second server "$port" /second.ogg
-start_station second_flac server "$port" /second.flac.ogg --codec flac
-wait_for_join first >/dev/null
-wait_for_join second >/dev/null
-start_first=$(wait_for_join first_flac)
-start_second=$(wait_for_join second_flac)
+start_station second server "$port" /second.mp3 --codec mp3 \
+  --server "icecast://127.0.0.1:$port/second.flac.ogg" --codec flac
+start_first=$(wait_for_join first)
+start_second=$(wait_for_join second)
 sleep 2
 
 # Titles, polled ten times a second over three measures: each title change of
 # one station is matched by the same change of the other.
-read -r changes gap < <(node "$(dirname "$0")/title_changes.js" "$port" /first.ogg /second.ogg 12) ||
+read -r changes gap < <(node "$(dirname "$0")/title_changes.js" "$port" /first.mp3 /second.mp3 12) ||
   fail "titles: see above"
 echo "largest gap between the two stations' title changes: $gap s over $changes measures (polled every 0.1 s)"
 awk -v g="$gap" 'BEGIN { exit !(g <= 0.5) }' || fail "the titles changed $gap s apart"
