@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editions/classic_notices.h"
+#include "editions/classic_edition.h"
 #include "score/arrangement_tables.h"
 #include "score/audio_format.h"
 #include "score/drum_kit_tables.h"
