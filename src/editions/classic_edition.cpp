@@ -76,7 +76,7 @@ void loadSectionInLine(Engine& engine, uint32_t m) {
 // numbered as the measure that ends. SDL holds the audio lock while the
 // callback runs, which keeps the slots still. `engine` is the Engine the
 // callback was given.
-void mixAtMeasureEnd(void* engine) {
+void mixAtMeasureEnd(void* engine) noexcept {
   remixLoops(*static_cast<Engine*>(engine));
 }
 
