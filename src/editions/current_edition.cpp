@@ -132,12 +132,12 @@ void mixAndStartLoaders(Engine& engine, uint32_t m) {
 
 // The status for every prepared measure: the pi position last asked for and
 // the digits in use, flipped.
-void drawStatusLine(Engine& engine, uint32_t) {
+void drawStatusLine(Host& host, const SongStatus& status) {
   char line[320];
-  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.shownSeed.piPos),
-                engine.shownSeed.shownDigits);
-  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine, Host::kTextSize);
-  engine.host.flip();
+  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(status.shown.piPos),
+                status.shown.shownDigits);
+  host.drawText(line, kNoticeGrey, kStatusX, kStatusLine, Host::kTextSize);
+  host.flip();
 }
 
 void showCurrentPiWait(Host& host, bool waiting) {
