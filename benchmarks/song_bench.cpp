@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "editions/current_start.h"
 #include "editions/edition.h"
 #include "offline/offline_host.h"
 #include "offline/offline_song.h"
@@ -140,7 +139,7 @@ void BM_StartUpToFirstSound(benchmark::State& state) {
       state.SkipWithError("the data directory has no drum kit");
       return;
     }
-    rewindAndSeed(song.engine);
+    song.engine.rules.startSong(song.engine);
     while (song.host.paused) mainLoopStep(song.engine);
     state.SetIterationTime(secondsSince(start));
     song.host.joinAll();

@@ -56,9 +56,10 @@ BENCHMARK(BM_RemixLoops)->Unit(benchmark::kMillisecond);
 void BM_Reverb(benchmark::State& state) {
   const std::vector<uint8_t> input = noise(kMeasureBytes, 6000, 2);
   std::vector<uint16_t> words(kMeasureBytes / 2);
+  ReverbScratch scratch(kMeasureBytes);
   for (auto _ : state) {
     std::memcpy(words.data(), input.data(), kMeasureBytes);
-    benchmark::DoNotOptimize(reverb(words.data(), kMeasureBytes));
+    benchmark::DoNotOptimize(reverb(words.data(), kMeasureBytes, scratch));
   }
 }
 BENCHMARK(BM_Reverb)->Unit(benchmark::kMillisecond);
@@ -72,9 +73,10 @@ void BM_ReverbEchoPasses(benchmark::State& state) {
   }
   const std::vector<uint8_t> input = noise(kMeasureBytes, 1000, 5);
   std::vector<uint16_t> words(kMeasureBytes / 2);
+  ReverbScratch scratch(kMeasureBytes);
   for (auto _ : state) {
     std::memcpy(words.data(), input.data(), kMeasureBytes);
-    benchmark::DoNotOptimize(reverbEchoPasses(level, words.data(), kMeasureBytes / 2));
+    benchmark::DoNotOptimize(reverbEchoPasses(level, words.data(), kMeasureBytes / 2, scratch));
   }
   state.SetLabel(simdLevelName(level));
 }

@@ -23,21 +23,21 @@ constexpr uint32_t kTailSource = 617400;
 constexpr uint32_t kTailBytes = 2 * kChunkBytes;
 constexpr uint32_t kTailFirstCopy = kMeasureBytes / 2;
 
-void stutter(uint8_t* m) {
+void stutter(uint8_t* m) noexcept {
   for (uint32_t to = kStutterSource + kChunkBytes; to < kMeasureBytes; to += kChunkBytes) {
     std::memcpy(m + to, m + kStutterSource, kChunkBytes);
   }
 }
 
-void drop(uint8_t* m) {
+void drop(uint8_t* m) noexcept {
   std::memset(m + kDropStart, 0, kChunkBytes);
 }
 
-void gate(uint8_t* m) {
+void gate(uint8_t* m) noexcept {
   for (int i = 0; i < kGateGaps; ++i) std::memset(m + kGateStart + kChunkBytes * i, 0, kGateGap);
 }
 
-void tailRepeat(uint8_t* m) {
+void tailRepeat(uint8_t* m) noexcept {
   for (uint32_t to = kTailFirstCopy; to < kTailSource; to += kTailBytes) {
     std::memcpy(m + to, m + kTailSource, kTailBytes);
   }
@@ -45,13 +45,13 @@ void tailRepeat(uint8_t* m) {
 
 }  // namespace
 
-int breakVariation(int intRand1, int intRand2, uint32_t measure) {
+int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept {
   const bool sectionEnds = (measure + 1) % kMeasuresPerSection == 0;
   if (intRand1 % kVariationOdds != 1 && !sectionEnds) return kNoVariation;
   return intRand2 % kVariations;
 }
 
-void applyBreakVariation(uint8_t* measure, int variation) {
+void applyBreakVariation(uint8_t* measure, int variation) noexcept {
   switch (variation) {
     case 0:
     case 2:

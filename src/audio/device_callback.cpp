@@ -7,7 +7,7 @@
 
 namespace quorvane {
 
-const uint8_t* preparedHalf(const PlayState& play, uint32_t measure) {
+const uint8_t* preparedHalf(const PlayState& play, uint32_t measure) noexcept {
   if (play.preLoadCount.load(std::memory_order_acquire) != 0) return nullptr;
   // The half of `measure` is complete once the work for the measure before it
   // has finished (oldMeasure is measure - 1 or later). After a dropout it is
@@ -19,11 +19,12 @@ const uint8_t* preparedHalf(const PlayState& play, uint32_t measure) {
   return play.mainLoop.data() + ((measure + 1) % 2) * kMeasureBytes;
 }
 
-const uint8_t* wholeBuffer(const PlayState& play, uint32_t) {
+const uint8_t* wholeBuffer(const PlayState& play, uint32_t) noexcept {
   return play.mainLoop.data();
 }
 
-void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t* stream, int len) {
+void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t* stream,
+                int len) noexcept {
   uint32_t remaining = static_cast<uint32_t>(len);
   uint32_t written = 0;
   while (remaining != 0) {

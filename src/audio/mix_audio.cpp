@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-void mixAudio(SimdLevel level, uint8_t* dst, const uint8_t* src, uint32_t len, int volume) {
+void mixAudio(SimdLevel level, uint8_t* dst, const uint8_t* src, uint32_t len,
+              int volume) noexcept {
   const uint32_t words = len / 2;
   const auto dstAt = reinterpret_cast<uintptr_t>(dst);
   const auto srcAt = reinterpret_cast<uintptr_t>(src);
@@ -23,7 +24,7 @@ void mixAudio(SimdLevel level, uint8_t* dst, const uint8_t* src, uint32_t len, i
   mix_kernels::mixPortable(dst, src, words, volume);
 }
 
-void mixAudio(uint8_t* dst, const uint8_t* src, uint32_t len, int volume) {
+void mixAudio(uint8_t* dst, const uint8_t* src, uint32_t len, int volume) noexcept {
   mixAudio(bestSimdLevel(), dst, src, len, volume);
 }
 

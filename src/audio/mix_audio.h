@@ -11,10 +11,10 @@ namespace quorvane {
 // of the program goes through here, on the widest instruction set this
 // processor runs.
 // Any thread.
-void mixAudio(uint8_t* dst, const uint8_t* src, uint32_t len, int volume);
+void mixAudio(uint8_t* dst, const uint8_t* src, uint32_t len, int volume) noexcept;
 
 // The same on a given instruction set, which must be supported here.
 // Any thread.
-void mixAudio(SimdLevel level, uint8_t* dst, const uint8_t* src, uint32_t len, int volume);
+void mixAudio(SimdLevel level, uint8_t* dst, const uint8_t* src, uint32_t len, int volume) noexcept;
 
 }  // namespace quorvane

@@ -4,7 +4,8 @@
 
 namespace quorvane::mix_kernels {
 
-[[gnu::target("avx2")]] void mixAvx2(uint8_t* dst, const uint8_t* src, uint32_t words, int volume) {
+[[gnu::target("avx2")]] void mixAvx2(uint8_t* dst, const uint8_t* src, uint32_t words,
+                                     int volume) noexcept {
   constexpr uint32_t kLanes = 16;
   uint32_t w = 0;
   if (vectorVolume(volume)) {

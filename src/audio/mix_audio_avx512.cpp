@@ -13,7 +13,7 @@ namespace quorvane::mix_kernels {
 // 32-bit lanes: the multiply wraps exactly as the library's does, so every
 // volume stays on the vector path, and the narrowing keeps the low 16 bits.
 [[gnu::target("avx512f,avx2")]] void mixAvx512(uint8_t* dst, const uint8_t* src, uint32_t words,
-                                               int volume) {
+                                               int volume) noexcept {
   constexpr uint32_t kLanes = 16;
   const __m512i factor = _mm512_set1_epi32(volume);
   uint32_t w = 0;

@@ -4,7 +4,7 @@
 
 namespace quorvane::mix_kernels {
 
-void mixPortable(uint8_t* dst, const uint8_t* src, uint32_t words, int volume) {
+void mixPortable(uint8_t* dst, const uint8_t* src, uint32_t words, int volume) noexcept {
   for (uint32_t w = 0; w < words; ++w) {
     int16_t d;
     int16_t s;

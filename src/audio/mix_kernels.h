@@ -35,8 +35,8 @@ inline int16_t mixedSample(int16_t dst, int16_t src, int volume) {
 // Each kernel mixes `words` little-endian 16-bit samples, in sample order for
 // the portable one; the vector ones need dst not to lie inside src's bytes
 // after src's start (the sample order would show).
-void mixPortable(uint8_t* dst, const uint8_t* src, uint32_t words, int volume);
-void mixAvx2(uint8_t* dst, const uint8_t* src, uint32_t words, int volume);
-void mixAvx512(uint8_t* dst, const uint8_t* src, uint32_t words, int volume);
+void mixPortable(uint8_t* dst, const uint8_t* src, uint32_t words, int volume) noexcept;
+void mixAvx2(uint8_t* dst, const uint8_t* src, uint32_t words, int volume) noexcept;
+void mixAvx512(uint8_t* dst, const uint8_t* src, uint32_t words, int volume) noexcept;
 
 }  // namespace quorvane::mix_kernels

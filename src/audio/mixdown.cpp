@@ -13,7 +13,7 @@ namespace {
 constexpr int kFadeStep = 2;
 constexpr int kFadeTop = kFullVolume - 1;  // levels above this stop rising
 
-uint32_t countClips(const uint8_t* measure) {
+uint32_t countClips(const uint8_t* measure) noexcept {
   uint32_t clips = 0;
   for (uint32_t at = 0; at < kMeasureBytes; at += 2) {
     int16_t word;
@@ -26,24 +26,24 @@ uint32_t countClips(const uint8_t* measure) {
 // Mixing silence changes nothing, and most layers are silent for whole
 // quarter seconds between their hits: those chunks are not handed to the
 // mixer at all. Silent: the first byte is zero and every byte equals the next.
-bool isSilent(const uint8_t* chunk) {
+bool isSilent(const uint8_t* chunk) noexcept {
   return chunk[0] == 0 && std::memcmp(chunk, chunk + 1, kChunkBytes - 1) == 0;
 }
 
-void raiseFade(LoopSlot& slot) {
+void raiseFade(LoopSlot& slot) noexcept {
   if (slot.mixLevel <= kFadeTop) slot.mixLevel += kFadeStep;
 }
 
 }  // namespace
 
-void advanceFades(LoopSlots& slots) {
+void advanceFades(LoopSlots& slots) noexcept {
   for (LoopSlot& slot : slots.sounds) {
     if (slot.buffer == nullptr) continue;
     for (int j = 0; j < kChunksPerMeasure; ++j) raiseFade(slot);
   }
 }
 
-void mixSlots(LoopSlots& slots, uint8_t* target) {
+void mixSlots(LoopSlots& slots, uint8_t* target) noexcept {
   std::memset(target, 0, kMeasureBytes);
   for (LoopSlot& slot : slots.sounds) {
     if (slot.buffer == nullptr) continue;
@@ -57,7 +57,7 @@ void mixSlots(LoopSlots& slots, uint8_t* target) {
 }
 
 void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
-                MixdownReport* report) {
+                MixdownReport* report) noexcept {
   const uint32_t measure = play.totalMeasure.load(std::memory_order_acquire);
   const uint32_t half = play.mainLoop.size() > kMeasureBytes ? measure % 2 : 0;
   uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
@@ -65,7 +65,8 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
   mixSlots(slots, target);
   const int variation = breakVariation(intRand1, intRand2, measure);
   if (variation != kNoVariation) applyBreakVariation(target, variation);
-  const uint32_t wraps = reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes);
+  const uint32_t wraps =
+      reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, play.reverbScratch);
 
   if (report != nullptr) *report = {variation, wraps, countClips(target)};
 }

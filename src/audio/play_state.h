@@ -3,12 +3,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/reverb.h"
+#include "score/audio_format.h"
+
 namespace quorvane {
 
 // The song position and the play buffer, shared by the main thread and the
 // audio thread. See docs/ARCHITECTURE.md for who writes what and in which order.
 struct PlayState {
-  explicit PlayState(uint32_t playBufferBytes) : mainLoop(playBufferBytes, 0) {}
+  // Made where the engine is made, on the main thread: the audio thread
+  // never allocates.
+  explicit PlayState(uint32_t playBufferBytes)
+      : mainLoop(playBufferBytes, 0), reverbScratch(kMeasureBytes) {}
 
   std::atomic<uint32_t> totalMeasure{0};  // measure now playing
   std::atomic<uint32_t> loopPos{0};       // bytes of it already handed to the device
@@ -16,6 +22,7 @@ struct PlayState {
   std::atomic<int32_t> dropOut{0};        // measures that began before they were ready
   std::atomic<int32_t> preLoadCount{0};   // measures still to replay silently
   std::vector<uint8_t> mainLoop;          // two halves (one in the first edition)
+  ReverbScratch reverbScratch;            // for the mixdown's reverb, a measure at a time
 };
 
 }  // namespace quorvane

@@ -1,7 +1,7 @@
 #include "audio/reverb.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "audio/mix_audio.h"
 #include "audio/reverb_kernels.h"
@@ -22,24 +22,29 @@ constexpr uint32_t kSecondDelayStep = 600;
 // sweep is contiguous: it reads only the other channel, hence it has no
 // dependency along the way and vectorises.
 uint32_t crossFeed(bool vectors, uint16_t* dst, uint32_t dstCount, const uint16_t* src,
-                   const uint16_t* srcNow, uint32_t lag) {
+                   const uint16_t* srcNow, uint32_t lag) noexcept {
   if (dstCount <= lag) return 0;
   return (vectors ? reverb_kernels::crossFeedAvx2 : reverb_kernels::crossFeedPortable)(
       dst + lag, src, srcNow, dstCount - lag);
 }
 
+// The planes of `words` interleaved words: left, right and a copy of right.
+uint32_t planeWords(uint32_t words) {
+  return (words + 1) / 2 + 2 * (words / 2);
+}
+
 }  // namespace
 
-uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words) {
+ReverbScratch::ReverbScratch(uint32_t size)
+    : accumulation((size + 1) / 2), planes(planeWords(size / 2)) {}
+
+uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words,
+                          ReverbScratch& scratch) noexcept {
   // Word 2f is the left sample of frame f and word 2f + 1 the right one.
   const uint32_t leftCount = (words + 1) / 2;
   const uint32_t rightCount = words / 2;
-  // Scratch kept per thread: the first edition runs this on the audio
-  // thread, which then allocates only at its first measure end. Every word
-  // is written before it is read.
-  thread_local std::vector<uint16_t> planes;
-  planes.resize(leftCount + 2 * rightCount);
-  uint16_t* left = planes.data();
+  // Every word of the planes is written before it is read.
+  uint16_t* left = scratch.planes.data();
   uint16_t* right = left + leftCount;
   uint16_t* rightBefore = right + rightCount;
   // The AVX-512 level runs the AVX2 kernels: 16-bit lanes in 512 bits belong
@@ -69,17 +74,17 @@ uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t word
   return wraps;
 }
 
-uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words) {
-  return reverbEchoPasses(bestSimdLevel(), accumulation, words);
+uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words, ReverbScratch& scratch) noexcept {
+  return reverbEchoPasses(bestSimdLevel(), accumulation, words, scratch);
 }
 
-uint32_t reverb(uint16_t* samples, uint32_t size) {
-  thread_local std::vector<uint16_t> accumulation;  // per thread, as the planes above
-  accumulation.assign((size + 1) / 2, 0);
-  uint8_t* accumulated = reinterpret_cast<uint8_t*>(accumulation.data());
+uint32_t reverb(uint16_t* samples, uint32_t size, ReverbScratch& scratch) noexcept {
+  uint16_t* accumulation = scratch.accumulation.data();
+  std::fill(accumulation, accumulation + (size + 1) / 2, uint16_t{0});
+  uint8_t* accumulated = reinterpret_cast<uint8_t*>(accumulation);
   uint8_t* input = reinterpret_cast<uint8_t*>(samples);
   mixAudio(accumulated, input, size, kInputLevel);
-  const uint32_t wraps = reverbEchoPasses(accumulation.data(), size / 2);
+  const uint32_t wraps = reverbEchoPasses(accumulation, size / 2, scratch);
   mixAudio(input, accumulated, size, kEchoLevel);
   return wraps;
 }

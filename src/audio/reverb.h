@@ -1,14 +1,26 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/simd_level.h"
 
 namespace quorvane {
 
-// Four-pass cross-channel echo in place over `size` bytes of stereo words.
-// Returns how many accumulated words wrapped around (see reverbEchoPasses).
+// The working memory of the reverb over up to `size` bytes, made by its owner
+// so that the reverb itself never allocates: the first edition runs it on
+// the audio thread. One reverb at a time may use it.
+struct ReverbScratch {
+  explicit ReverbScratch(uint32_t size);
+
+  std::vector<uint16_t> accumulation;  // the echo, one word per input word
+  std::vector<uint16_t> planes;        // left, right and right before each pass
+};
+
+// Four-pass cross-channel echo in place over `size` bytes of stereo words,
+// with scratch made for at least `size` bytes. Returns how many accumulated
+// words wrapped around (see reverbEchoPasses).
 // Any thread.
-uint32_t reverb(uint16_t* samples, uint32_t size);
+uint32_t reverb(uint16_t* samples, uint32_t size, ReverbScratch& scratch) noexcept;
 
 // The four echo passes over an accumulation buffer of `words` interleaved
 // words, in place. Words add as unsigned 16-bit numbers and keep only their
@@ -17,12 +29,13 @@ uint32_t reverb(uint16_t* samples, uint32_t size);
 // term as it is), that is when that signed sum lies outside -32768..32767 and
 // so comes out with the opposite sign instead of clipping. A word written in
 // several passes counts once for each pass in which it wrapped. Returns the
-// number of such writes.
+// number of such writes. The scratch is made for at least 2 * words bytes.
 // Any thread.
-uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words);
+uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words, ReverbScratch& scratch) noexcept;
 
 // The same on a given instruction set, which must be supported here.
 // Any thread.
-uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words);
+uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words,
+                          ReverbScratch& scratch) noexcept;
 
 }  // namespace quorvane

@@ -18,7 +18,8 @@ inline constexpr int kDecayPostShift = 7;
 // itself plus 65536, and the true sum comes back into range exactly when
 // adding the decay overflows. So a word wraps when exactly one step overflows.
 [[gnu::target("avx2,popcnt")]] uint32_t crossFeedAvx2(uint16_t* dst, const uint16_t* src,
-                                                      const uint16_t* now, uint32_t count) {
+                                                      const uint16_t* now,
+                                                      uint32_t count) noexcept {
   constexpr uint32_t kLanes = 16;
   const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(kDecayMultiplier));
   uint64_t wrappedBytes = 0;  // two mask bytes per wrapped word
@@ -44,7 +45,7 @@ inline constexpr int kDecayPostShift = 7;
 
 // 16 frames at a time: the left word is the low half of each 32-bit frame.
 [[gnu::target("avx2")]] void splitChannelsAvx2(const uint16_t* interleaved, uint32_t words,
-                                               uint16_t* left, uint16_t* right) {
+                                               uint16_t* left, uint16_t* right) noexcept {
   constexpr uint32_t kFrames = 16;
   const __m256i lowHalf = _mm256_set1_epi32(0xFFFF);
   uint32_t f = 0;
@@ -66,7 +67,7 @@ inline constexpr int kDecayPostShift = 7;
 }
 
 [[gnu::target("avx2")]] void mergeChannelsAvx2(const uint16_t* left, const uint16_t* right,
-                                               uint32_t words, uint16_t* interleaved) {
+                                               uint32_t words, uint16_t* interleaved) noexcept {
   constexpr uint32_t kFrames = 16;
   uint32_t f = 0;
   for (; 2 * (f + kFrames) <= words; f += kFrames) {

@@ -15,6 +15,13 @@ namespace {
 
 constexpr uint32_t kWords = kMeasureBytes / 2;
 
+// One measure of scratch, shared by the reverbs of this program as the
+// mixdown shares its engine's.
+ReverbScratch& measureScratch() {
+  static ReverbScratch scratch(kMeasureBytes);
+  return scratch;
+}
+
 std::vector<uint16_t> randomMeasure(int amplitude) {
   std::mt19937 generator(7);
   std::uniform_int_distribution<int> value(-amplitude, amplitude);
@@ -28,7 +35,7 @@ std::vector<uint16_t> randomMeasure(int amplitude) {
 TEST(Reverb, WordsBeforeTheFirstEchoesOnlyGainTheirOwnEcho) {
   const std::vector<uint16_t> input = randomMeasure(32768);
   std::vector<uint16_t> output = input;
-  reverb(output.data(), kMeasureBytes);
+  reverb(output.data(), kMeasureBytes, measureScratch());
   for (uint32_t k = 0; k < 8025; ++k) {
     if (k % 2 == 0 && k >= 2602) continue;
     const int in = static_cast<int16_t>(input[k]);
@@ -41,7 +48,7 @@ TEST(Reverb, WordsBeforeTheFirstEchoesOnlyGainTheirOwnEcho) {
 
 TEST(Reverb, SilenceStaysSilent) {
   std::vector<uint16_t> words(kWords, 0);
-  EXPECT_EQ(reverb(words.data(), kMeasureBytes), 0u);
+  EXPECT_EQ(reverb(words.data(), kMeasureBytes, measureScratch()), 0u);
   EXPECT_EQ(std::count(words.begin(), words.end(), 0), kWords);
 }
 
@@ -63,7 +70,7 @@ TEST(Reverb, EchoStepsWrapAroundInsteadOfClipping) {
     std::vector<uint16_t> words(kWords, 0);
     words[0] = static_cast<uint16_t>(c.word0);
     words[9525] = static_cast<uint16_t>(c.word9525);
-    const uint32_t wraps = reverbEchoPasses(words.data(), kWords);
+    const uint32_t wraps = reverbEchoPasses(words.data(), kWords, measureScratch());
     EXPECT_EQ(static_cast<int16_t>(words[9525]), c.expected) << c.word0 << " " << c.word9525;
     EXPECT_EQ(wraps > 0, c.wraps) << c.word0 << " " << c.word9525;
   }
@@ -92,7 +99,8 @@ TEST(Reverb, EchoPassesMatchThePlainForm) {
     }
     for (SimdLevel level : supportedSimdLevels()) {
       std::vector<uint16_t> fast = input;
-      EXPECT_EQ(reverbEchoPasses(level, fast.data(), kWords), plainWraps) << simdLevelName(level);
+      EXPECT_EQ(reverbEchoPasses(level, fast.data(), kWords, measureScratch()), plainWraps)
+          << simdLevelName(level);
       EXPECT_TRUE(fast == plain) << simdLevelName(level) << " amplitude " << amplitude;
     }
   }
@@ -160,11 +168,27 @@ TEST(Reverb, VectorChannelSplitAndMergeMatchThePlainOnes) {
 // input instead of clipping at the top.
 TEST(Reverb, LoudInputWrapsAndCountsIt) {
   std::vector<uint16_t> words(kWords, 32767);
-  EXPECT_GT(reverb(words.data(), kMeasureBytes), 0u);
+  EXPECT_GT(reverb(words.data(), kMeasureBytes, measureScratch()), 0u);
   EXPECT_LT(static_cast<int16_t>(*std::min_element(
                 words.begin(), words.end(),
                 [](auto a, auto b) { return static_cast<int16_t>(a) < static_cast<int16_t>(b); })),
             30000);
+}
+
+// The mixdown reuses its engine's scratch measure after measure: what a loud
+// measure left there must not reach the next one.
+TEST(Reverb, ScratchLeftOverFromALoudMeasureChangesNothing) {
+  const std::vector<uint16_t> input = randomMeasure(3000);
+  std::vector<uint16_t> fresh = input;
+  ReverbScratch freshScratch(kMeasureBytes);
+  const uint32_t freshWraps = reverb(fresh.data(), kMeasureBytes, freshScratch);
+
+  ReverbScratch used(kMeasureBytes);
+  std::vector<uint16_t> loud(kWords, 32767);
+  reverb(loud.data(), kMeasureBytes, used);
+  std::vector<uint16_t> again = input;
+  EXPECT_EQ(reverb(again.data(), kMeasureBytes, used), freshWraps);
+  EXPECT_TRUE(again == fresh);
 }
 
 }  // namespace

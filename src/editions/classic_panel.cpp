@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
-#include "editions/classic_notices.h"
+#include "editions/classic_edition.h"
 #include "score/arrangement_tables.h"
 #include "score/audio_format.h"
 #include "score/drum_kit_tables.h"
 #include "score/sample_tables.h"
-#include "song/engine.h"
+#include "song/host.h"
+#include "song/measure_arranger.h"
+#include "song/position_store.h"
+#include "song/seed_handoff.h"
+#include "song/song_status.h"
 
 namespace quorvane {
 
@@ -31,29 +35,29 @@ constexpr int kSecondaryNumberLine = 10;
 
 }  // namespace
 
-void drawDiagnosticPanel(Engine& engine, uint32_t m) {
-  const ArrangerState& arranger = engine.arranger;
-  const StoredPosition& stored = engine.storedPosition;
-  const ShownSeed& shown = engine.shownSeed;
+void drawDiagnosticPanel(Host& host, const SongStatus& status) {
+  const ArrangerState& arranger = status.arranger;
+  const StoredPosition& stored = status.stored;
+  const ShownSeed& shown = status.shown;
+  const uint32_t m = status.measure;
   const uint32_t section = m / kMeasuresPerSection;
-  Host& host = engine.host;
   char text[512];
   auto line = [&](int at) {
     host.drawText(text, kClassicGrey, kClassicNoticeX, at, Host::kTextSize);
   };
 
-  std::snprintf(text, sizeof text, kSecondaryFormat, engine.samples.currentFile2,
+  std::snprintf(text, sizeof text, kSecondaryFormat, status.secondaryFile,
                 secVolumeArray[arranger.actualSecSample], static_cast<int>(section % kMaskRows));
   line(kSecondaryLine);
   std::snprintf(text, sizeof text, kStartFormat, stored.storedEven, stored.storedOdd,
                 stored.positionSaveFailed ? 1 : 0, accentVolumeArray[section % kAccentVolumeRows]);
   line(kStartLine);
   std::snprintf(text, sizeof text, kDigitsFormat, static_cast<int>(shown.piPos), shown.shownDigits,
-                engine.digits.calcComplete.load(std::memory_order_acquire) ? 1 : 0);
+                status.digitsReady ? 1 : 0);
   line(kDigitsLine);
   std::snprintf(text, sizeof text, kMeasureFormat, static_cast<int>(m),
                 static_cast<int>(m % kMeasuresPerSection), sampleVolArray[arranger.actualSample],
-                engine.play.dropOut.load(std::memory_order_relaxed));
+                status.dropOuts);
   line(kMeasureLine);
 
   std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSample);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "editions/current_notices.h"
+#include "editions/notice.h"
 #include "testing/classic_fixture.h"
 
 namespace quorvane {

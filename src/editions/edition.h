@@ -1,10 +1,15 @@
 #pragma once
 #include <cstdint>
 
-#include "editions/about_text.h"
 #include "song/song_rules.h"
 
 namespace quorvane {
+
+// A row of the about screen: its text line and what it says.
+struct AboutRow {
+  int line;
+  const char* text;
+};
 
 // Where an edition puts things on its screen.
 struct ScreenLayout {

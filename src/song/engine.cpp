@@ -25,4 +25,14 @@ SequencerContext Engine::sequencerContext(uint32_t measure) {
           .measure = measure};
 }
 
+SongStatus Engine::status(uint32_t measure) const {
+  return {.measure = measure,
+          .arranger = arranger,
+          .stored = storedPosition,
+          .shown = shownSeed,
+          .secondaryFile = samples.currentFile2,
+          .digitsReady = digits.calcComplete.load(std::memory_order_acquire),
+          .dropOuts = play.dropOut.load(std::memory_order_relaxed)};
+}
+
 }  // namespace quorvane

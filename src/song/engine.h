@@ -16,6 +16,7 @@
 #include "song/position_store.h"
 #include "song/seed_handoff.h"
 #include "song/song_rules.h"
+#include "song/song_status.h"
 
 namespace quorvane {
 
@@ -53,6 +54,9 @@ class Engine {
   // What the step sequencer and the drum voices read while they build
   // `measure`. Main thread.
   SequencerContext sequencerContext(uint32_t measure);
+
+  // What the edition shows once `measure` is prepared. Main thread.
+  SongStatus status(uint32_t measure) const;
 
   Host& host;
   const SongRules& rules;

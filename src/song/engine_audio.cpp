@@ -6,11 +6,11 @@
 
 namespace quorvane {
 
-void feedDevice(Engine& engine, uint8_t* stream, int len) {
+void feedDevice(Engine& engine, uint8_t* stream, int len) noexcept {
   fillStream(engine.play, engine.rules.device, &engine, stream, len);
 }
 
-void remixLoops(Engine& engine) {
+void remixLoops(Engine& engine) noexcept {
   MixdownReport report;
   MixdownReport* wanted = engine.trace != nullptr ? &report : nullptr;
   remixLoops(engine.play, engine.slots, engine.arranger.intRand1, engine.arranger.intRand2, wanted);
@@ -20,7 +20,7 @@ void remixLoops(Engine& engine) {
   engine.trace->clips = report.clips;
 }
 
-void remixUnheard(Engine& engine) {
+void remixUnheard(Engine& engine) noexcept {
   if (engine.trace != nullptr || !engine.pause.devicePaused()) {
     remixLoops(engine);
     return;

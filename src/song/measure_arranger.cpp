@@ -58,8 +58,8 @@ MeasurePlace placeOf(uint32_t m) {
   return {m, m / kMeasuresPerSection, m % kMeasuresPerSection, m % kMeasuresPerGroup};
 }
 
-int repeatModeFor(const Engine& engine, const MeasurePlace& place) {
-  return repeatProfile[engine.arranger.sectionPhase * kMeasuresPerGroup + place.group];
+int repeatModeFor(const ArrangerState& arranger, const MeasurePlace& place) {
+  return repeatProfile[arranger.sectionPhase * kMeasuresPerGroup + place.group];
 }
 
 // A pattern drawn as one value: with seqDouble the step before every hit sounds too.
@@ -67,8 +67,8 @@ uint32_t doubled(uint32_t pattern, int row) {
   return seqDouble[row] != 0 ? pattern | (pattern / 2) : pattern;
 }
 
-uint32_t secondaryPattern(const Engine& engine, uint32_t pattern, int row) {
-  if (engine.rules.work.secondaryDoubled) pattern = doubled(pattern, row);
+uint32_t secondaryPattern(const MeasureWork& work, uint32_t pattern, int row) {
+  if (work.secondaryDoubled) pattern = doubled(pattern, row);
   return pattern & secMaskArray[row] & kEvenStepsOnly;
 }
 
@@ -102,18 +102,20 @@ void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePl
   // only after a seek or a late measure skipped the section start) is waited
   // for; reading it meanwhile would read a buffer being freed.
   waitForFlag(engine.host, engine.samples.secSampleLoaded);
-  const SectionDraws& d = engine.arranger.sectionDraws;
+  const ArrangerState& arranger = engine.arranger;
+  const MeasureWork& work = engine.rules.work;
+  const SectionDraws& d = arranger.sectionDraws;
   const SampleLibrary& samples = engine.samples;
   const int i = static_cast<int>((place.m % 16) / 8);
   const int row = place.maskRow();
-  const int volume = secVolumeArray[engine.arranger.actualSecSample];
+  const int volume = secVolumeArray[arranger.actualSecSample];
   const uint32_t offset =
       static_cast<uint32_t>(d.offsetHighDraw[i] * kSecondaryOffsetScale + d.offsetLowDraw[i]) * 2;
-  const uint32_t stepLen = engine.rules.work.secondaryStepLen(d.lengthDraw[i]);
+  const uint32_t stepLen = work.secondaryStepLen(d.lengthDraw[i]);
   const uint32_t advance = static_cast<uint32_t>(d.advanceDraw[i]) & 15;
-  const int repeatMode = repeatModeFor(engine, place);
+  const int repeatMode = repeatModeFor(arranger, place);
   const int mixLevel = (volume / 3) * 2;
-  const uint32_t maskA = secondaryPattern(engine, static_cast<uint32_t>(d.maskDraw[i]), row);
+  const uint32_t maskA = secondaryPattern(work, static_cast<uint32_t>(d.maskDraw[i]), row);
   const SequenceRequest layerA{.sample = samples.secondarySample,
                                .sampleLen = samples.secondarySampleLen,
                                .stepMask = maskA * kSpreadOverMeasure,
@@ -129,7 +131,7 @@ void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePl
 
   const uint32_t patternB = draw(engine);
   draw(engine);  // drawn and never used
-  const uint32_t maskB = secondaryPattern(engine, patternB, row);
+  const uint32_t maskB = secondaryPattern(work, patternB, row);
   SequenceRequest layerB = layerA;
   layerB.stepMask = maskB * kSpreadOverMeasure;
   layerB.sampleOffset = offset + kSecondaryBOffset;
@@ -216,7 +218,7 @@ void primaryLayer(Engine& engine, const SequencerContext& sq, const MeasurePlace
                      .echo = true,
                      .slot = static_cast<int>(place.group),
                      .volume = volume,
-                     .repeatMode = repeatModeFor(engine, place),
+                     .repeatMode = repeatModeFor(engine.arranger, place),
                      .mixLevel = kSilentVolume});
 }
 

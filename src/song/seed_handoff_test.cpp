@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/current_notices.h"
+#include "editions/current_edition.h"
 #include "testing/song_fixture.h"
 
 namespace quorvane {

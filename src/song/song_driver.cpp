@@ -82,7 +82,7 @@ void prepareMeasure(Engine& engine) {
 
   composeMeasure(engine, m);
   if (work.afterLayers != nullptr) work.afterLayers(engine, m);
-  work.showStatus(engine, m);
+  work.showStatus(engine.host, engine.status(m));
 
   if (engine.trace) endTrace(*engine.trace, engine, drawsAtStart);
   // The measure is prepared (with its mixdown, where the work makes it): let

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/current_notices.h"
+#include "editions/current_edition.h"
 #include "song/song_driver.h"
 #include "testing/song_fixture.h"
 

@@ -7,6 +7,7 @@
 namespace quorvane {
 
 class Engine;
+struct SongStatus;
 
 // When the mixdown's two values, intRand1 and intRand2, are drawn.
 enum class MixValueDraws {
@@ -23,7 +24,7 @@ struct MeasureWork {
   uint32_t (*secondaryStepLen)(int lengthDraw);      // hit length of the secondary layers
   uint32_t lastPrimaryOffset;                        // offsets after it build no primary layer
   void (*afterLayers)(Engine& engine, uint32_t m);   // mixdown and loaders; null: nothing
-  void (*showStatus)(Engine& engine, uint32_t m);    // status line or diagnostic panel
+  void (*showStatus)(Host& host, const SongStatus& status);  // status line or diagnostic panel
 };
 
 // What the song needs to know of the edition it plays: values and hooks.

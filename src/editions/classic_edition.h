@@ -1,13 +1,14 @@
 #pragma once
+#include <cstdint>
 
 #include "editions/notice.h"
-#include "song/host.h"
 
 namespace quorvane {
 
+class SongRandom;
+
 // Where the first edition shows its notices and its diagnostic panel: plain
-// grey, from the left edge, on the fixed 16-pixel text lines. The texts are
-// the current edition's.
+// grey, from the left edge, on the fixed 16-pixel text lines.
 inline constexpr int kClassicGrey = 100;
 inline constexpr int kClassicNoticeX = 0;
 inline constexpr int kClassicNoticeLine = 11;  // shared with the panel's measure line
@@ -16,7 +17,9 @@ inline constexpr const char* kClassicNoticeBlank =
 inline constexpr NoticePlace kClassicNotice{kClassicGrey, kClassicNoticeX, kClassicNoticeLine,
                                             kClassicNoticeBlank};
 
-// The pi-wait notice, or its blank, at the first edition's notice place.
-void showClassicPiWait(Host& host, bool waiting);
+// Draws until a value is not above the number of draws that came before it;
+// returns how many draws that took (183 from the generator's initial state).
+// The first edition's start begins with it.
+uint32_t warmUpGenerator(SongRandom& rng);
 
 }  // namespace quorvane

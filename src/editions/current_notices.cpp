@@ -1,9 +1,0 @@
-#include "editions/current_notices.h"
-
-namespace quorvane {
-
-void showCurrentPiWait(Host& host, bool waiting) {
-  showNotice(host, kCurrentPiWait, waiting ? kPiWaitNotice : nullptr);
-}
-
-}  // namespace quorvane
