@@ -45,12 +45,14 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* measures = nullptr;
   const char* edition = nullptr;
   const char* out = nullptr;
+  bool clean = false;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // last: only render takes it
+      valueOption("--out", out),  // last two: only render takes them
+      flagOption("--clean", clean),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 1;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 2;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -77,6 +79,7 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   }
   options.measures = *count;
   if (out != nullptr) options.outputPath = out;
+  options.clean = clean;
   options.edition = editionNamed(edition != nullptr ? edition : "current");
   if (options.edition == nullptr) {
     return optionError(command, "unknown edition '%s' (available: current, classic)", edition);

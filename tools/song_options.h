@@ -17,6 +17,7 @@ struct SongOptions {
   int32_t start = 1;
   uint32_t measures = 0;
   std::string outputPath;  // render only
+  bool clean = false;      // render only: the clean mode's sound
   const Edition* edition = nullptr;
 };
 
@@ -41,7 +42,7 @@ const Edition* editionNamed(std::string_view name);
 
 enum class OutputOption { kRequired, kNotAccepted };
 
-// Parses --data DIR --start T --measures K [--out FILE] [--edition NAME].
+// Parses --data DIR --start T --measures K [--out FILE] [--clean] [--edition NAME].
 // Prints what is wrong (prefixed with the command) and returns nothing when
 // the arguments do not describe a song to play.
 std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,

@@ -13,5 +13,7 @@ int breakVariation(int intRand1, int intRand2, uint32_t measure);
 // Edits the second half of one mixed measure: 0, 2 stutter; 1, 3 drop;
 // 4 gate; 5, 6, 7 tail repeat.
 void applyBreakVariation(uint8_t* measure, int variation);
+// The same on a measure of wide samples (one int32_t a 16-bit sample).
+void applyBreakVariation(int32_t* measure, int variation);
 
 }  // namespace quorvane

@@ -30,7 +30,15 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
     const uint32_t loopPos = play.loopPos.load(std::memory_order_relaxed);
     const uint32_t measure = play.totalMeasure.load(std::memory_order_relaxed);
     const uint32_t chunk = std::min(kMeasureBytes - loopPos, remaining);
-    if (const uint8_t* source = step.measureBytes(play, measure)) {
+    const uint8_t* source = step.measureBytes(play, measure);
+    if (play.clean != nullptr) {
+      // The same bytes' wide sums, through the limiter; silence goes through it too.
+      const int32_t* wide = nullptr;
+      if (source != nullptr) {
+        wide = play.clean->wideLoop.data() + (source + loopPos - play.mainLoop.data()) / 2;
+      }
+      play.clean->limiter.process(wide, stream + written, chunk / 4);
+    } else if (source != nullptr) {
       std::memcpy(stream + written, source + loopPos, chunk);
     } else {
       std::memset(stream + written, 0, chunk);

@@ -1,7 +1,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "audio/clean_mix.h"
 
 namespace quorvane {
 
@@ -16,6 +19,10 @@ struct PlayState {
   std::atomic<int32_t> dropOut{0};        // measures that began before they were ready
   std::atomic<int32_t> preLoadCount{0};   // measures still to replay silently
   std::vector<uint8_t> mainLoop;          // two halves (one in the first edition)
+  // Set before the song starts for the clean mode; null plays the exact sound.
+  std::unique_ptr<CleanMix> clean;
+
+  void makeClean() { clean = std::make_unique<CleanMix>(static_cast<uint32_t>(mainLoop.size())); }
 };
 
 }  // namespace quorvane

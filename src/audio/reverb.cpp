@@ -1,5 +1,6 @@
 #include "audio/reverb.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -28,7 +29,42 @@ uint32_t crossFeed(bool vectors, uint16_t* dst, uint32_t dstCount, const uint16_
       dst + lag, src, srcNow, dstCount - lag);
 }
 
+// crossFeed on wide words; the decay term reads the word's low 16 bits as
+// unsigned, as the 16-bit passes do.
+void crossFeedWide(int32_t* dst, uint32_t dstCount, const int32_t* src, const int32_t* srcNow,
+                   uint32_t lag) {
+  for (uint32_t i = lag; i < dstCount; ++i) {
+    dst[i] += src[i - lag] + static_cast<uint16_t>(srcNow[i - lag]) / reverb_kernels::kDecayDivisor;
+  }
+}
+
+// A 16-bit mix's scaling: the product divided by 128 toward zero.
+int32_t scaled(int32_t sample, int level) {
+  return static_cast<int32_t>(int64_t{sample} * level / 128);
+}
+
 }  // namespace
+
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) {
+  const uint32_t leftCount = (words + 1) / 2;
+  const uint32_t rightCount = words / 2;
+  int32_t* left = scratch.left.data();
+  int32_t* right = scratch.right.data();
+  int32_t* rightBefore = scratch.rightBefore.data();
+  for (uint32_t f = 0; f < leftCount; ++f) left[f] = scaled(samples[2 * f], kInputLevel);
+  for (uint32_t f = 0; f < rightCount; ++f) right[f] = scaled(samples[2 * f + 1], kInputLevel);
+  uint32_t firstDelay = kFirstCrossDelay;
+  uint32_t secondDelay = kSecondCrossDelay;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    firstDelay -= kFirstDelayStep;
+    secondDelay -= kSecondDelayStep;
+    std::copy(right, right + rightCount, rightBefore);
+    crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2);
+    crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
+  }
+  for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += scaled(left[f], kEchoLevel);
+  for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += scaled(right[f], kEchoLevel);
+}
 
 uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words) {
   // Word 2f is the left sample of frame f and word 2f + 1 the right one.

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "audio/reverb.h"
+#include "audio/true_peak_limiter.h"
+
+namespace quorvane {
+
+// The clean mode's share of the play state: the mixdown also sums every
+// layer and the reverb without clipping into `wideLoop` (one int32_t per
+// sample of the play buffer, same halves), and the device reads it through
+// the limiter instead of reading the 16-bit mix. Everything is allocated
+// here, on the main thread: the first edition mixes and plays on the sound
+// thread, which then neither allocates nor locks.
+struct CleanMix {
+  // An hour of the current edition at -16 to -18 LUFS; fixed, so the level
+  // never depends on where a run began.
+  static constexpr double kBroadcastGain = 1.4125;  // +3 dB
+  // -1 dBTP with room for the measuring meters' own interpolation.
+  static constexpr double kCeiling = 0.8414;  // -1.5 dBTP
+
+  explicit CleanMix(uint32_t playBufferBytes);
+
+  std::vector<int32_t> wideLoop;
+  WideReverbScratch reverb;
+  TruePeakLimiter limiter{kBroadcastGain, kCeiling};
+};
+
+}  // namespace quorvane
