@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "app/device_format.h"
 #include "app/event_loop.h"
 #include "app/screen.h"
 #include "app/sdl_host.h"
 #include "app/software_presentation.h"
+#include "app/sound_mode.h"
 #include "app/text.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -32,6 +34,7 @@ constexpr int kStatusNoWindow = 1;
 constexpr int kStatusNoFont = 1;
 constexpr int kStatusWrongAudioFormat = 1;
 constexpr int kStatusNoDrumKit = -1;
+constexpr int kStatusUsage = 2;
 
 // A start-up stage: nothing when it succeeded, or the exit status of a
 // start-up that cannot go on.
@@ -130,12 +133,20 @@ int leave(int status) {
 
 }  // namespace
 
-int runProgram(const Edition& edition) {
+int runProgram(const Edition& edition, int argc, const char* const* argv) {
+  std::string error;
+  const std::optional<bool> clean =
+      cleanModeWanted(argc, argv, std::getenv("QUORVANE_CLEAN"), error);
+  if (!clean) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return kStatusUsage;
+  }
   // Worker threads may outlive the main loop; the state they use never dies
   // and stays reachable until the process ends.
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
+  if (*clean) engine->play.makeClean();  // before the device starts
 
   preferSoftwarePresentation();
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER) < 0) {

@@ -16,7 +16,7 @@ namespace quorvane {
 struct CleanMix {
   // An hour of the current edition at -16 to -18 LUFS; fixed, so the level
   // never depends on where a run began.
-  static constexpr double kBroadcastGain = 1.4125;  // +3 dB
+  static constexpr double kBroadcastGain = 1.2303;  // +1.8 dB
   // -1 dBTP with room for the measuring meters' own interpolation.
   static constexpr double kCeiling = 0.8414;  // -1.5 dBTP
 

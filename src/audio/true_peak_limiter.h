@@ -16,7 +16,7 @@ namespace quorvane {
 class TruePeakLimiter {
  public:
   static constexpr int kLookAheadFrames = 96;  // about 2 ms: the attack
-  static constexpr int kHalfTaps = 6;          // the interpolator sees 6 frames each side
+  static constexpr int kHalfTaps = 8;  // the interpolator sees 8 frames each side
   static constexpr int kLatencyFrames = kLookAheadFrames + kHalfTaps;
   static constexpr int32_t kUnity = 1 << 24;
   static constexpr int32_t kReleaseStep = kUnity / 22050;  // silence to unity in 0.5 s
