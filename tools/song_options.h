@@ -17,7 +17,7 @@ struct SongOptions {
   int32_t start = 1;
   uint32_t measures = 0;
   std::string outputPath;  // render only
-  bool clean = false;      // render only: the clean mode's sound
+  bool clean = false;      // the clean sound (render and stream)
   const Edition* edition = nullptr;
 };
 

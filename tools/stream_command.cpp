@@ -160,6 +160,7 @@ int streamCommand(Arguments args) {
   song.dataDirectory = options->dataDirectory;
   song.measures = std::numeric_limits<uint32_t>::max();
   song.edition = options->edition;
+  song.clean = options->clean;
   Station station(sender, options->encoder, stopRequested);
   if (options->privateStart) {
     song.start = *options->privateStart;

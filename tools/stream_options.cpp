@@ -59,6 +59,8 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
   const char* quality = nullptr;
   const char* bitrate = nullptr;
   bool live = false;
+  bool clean = false;
+  bool exact = false;
   const std::string passwordRefusal =
       std::string(
           "a password is never given on the command line, where others can see it; "
@@ -74,6 +76,8 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
       valueOption("--codec", codec),
       valueOption("--quality", quality),
       valueOption("--bitrate", bitrate),
+      flagOption("--clean", clean),
+      flagOption("--exact", exact),
       refusedOption("--password", passwordRefusal.c_str()),
   };
   if (!readOptions(args, kCommand, table)) return std::nullopt;
@@ -133,6 +137,10 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
     }
     options.encoder.opusBitrate = *value;
   }
+  if (clean && exact) return optionError(kCommand, "--clean and --exact exclude each other");
+  // A lossy codec's decoder overshoots a sound that reaches full scale and
+  // clips: those mounts get the clean sound unless asked otherwise.
+  options.clean = clean || (!exact && options.encoder.codec != radio::Codec::flac);
   return options;
 }
 

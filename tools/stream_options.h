@@ -21,10 +21,12 @@ struct StreamOptions {
   std::optional<int32_t> privateStart;  // nothing: the live song
   const Edition* edition = nullptr;
   radio::EncoderSettings encoder;
+  bool clean = true;  // the clean sound: the default but for FLAC
 };
 
 // Parses --data DIR --server URL [--password-file FILE] [--live | --start T]
-// [--edition NAME] [--codec vorbis|opus|flac] [--quality Q] [--bitrate KBPS].
+// [--edition NAME] [--codec vorbis|opus|flac] [--quality Q] [--bitrate KBPS]
+// [--clean | --exact].
 // Says what is wrong and returns nothing when they do not describe a station.
 std::optional<StreamOptions> parseStreamOptions(Arguments args);
 
