@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct CleanMix {
   std::vector<int32_t> wideLoop;
   WideReverbScratch reverb;
   TruePeakLimiter limiter{kBroadcastGain, kCeiling};
+  // For measuring: when sized before the song starts, the limiter's gain
+  // reduction of each frame handed out (see TruePeakLimiter::process), until full.
+  std::vector<uint8_t> reductionLog;
+  size_t logged = 0;
 };
 
 }  // namespace quorvane

@@ -37,7 +37,14 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
       if (source != nullptr) {
         wide = play.clean->wideLoop.data() + (source + loopPos - play.mainLoop.data()) / 2;
       }
-      play.clean->limiter.process(wide, stream + written, chunk / 4);
+      CleanMix& clean = *play.clean;
+      const uint32_t frames = chunk / 4;  // devices take whole frames
+      uint8_t* log = nullptr;
+      if (clean.logged + frames <= clean.reductionLog.size()) {
+        log = clean.reductionLog.data() + clean.logged;
+        clean.logged += frames;
+      }
+      clean.limiter.process(wide, stream + written, frames, log);
     } else if (source != nullptr) {
       std::memcpy(stream + written, source + loopPos, chunk);
     } else {

@@ -52,7 +52,8 @@ double TruePeakLimiter::truePeak(int64_t at) const {
   return peak;
 }
 
-void TruePeakLimiter::process(const int32_t* in, uint8_t* out, uint32_t frames, uint8_t* active) {
+void TruePeakLimiter::process(const int32_t* in, uint8_t* out, uint32_t frames,
+                              uint8_t* reduction) {
   const auto over1dB = static_cast<int32_t>(kUnity * std::pow(10.0, -1 / 20.0));
   const auto over3dB = static_cast<int32_t>(kUnity * std::pow(10.0, -3 / 20.0));
   for (uint32_t i = 0; i < frames; ++i) {
@@ -90,7 +91,10 @@ void TruePeakLimiter::process(const int32_t* in, uint8_t* out, uint32_t frames, 
       const int16_t sample = toSample(input_[2 * (at & kMask) + c] * scale);
       std::memcpy(out + 4 * i + 2 * c, &sample, sizeof sample);
     }
-    if (active != nullptr) active[i] = gain < kUnity;
+    if (reduction != nullptr) {
+      const double tenths = gain < kUnity ? std::ceil(-200 * std::log10(gain / double{kUnity})) : 0;
+      reduction[i] = static_cast<uint8_t>(std::clamp(tenths, gain < kUnity ? 1.0 : 0.0, 255.0));
+    }
     if (at < 0) continue;
     ++stats_.frames;
     stats_.active += gain < kUnity;

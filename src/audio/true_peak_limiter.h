@@ -16,7 +16,7 @@ namespace quorvane {
 class TruePeakLimiter {
  public:
   static constexpr int kLookAheadFrames = 96;  // about 2 ms: the attack
-  static constexpr int kHalfTaps = 8;  // the interpolator sees 8 frames each side
+  static constexpr int kHalfTaps = 8;          // the interpolator sees 8 frames each side
   static constexpr int kLatencyFrames = kLookAheadFrames + kHalfTaps;
   static constexpr int32_t kUnity = 1 << 24;
   static constexpr int32_t kReleaseStep = kUnity / 22050;  // silence to unity in 0.5 s
@@ -35,9 +35,10 @@ class TruePeakLimiter {
 
   // Takes `frames` interleaved stereo frames (null: silence) and writes as
   // many little-endian 16-bit frames to `out`, each the input frame
-  // kLatencyFrames earlier. When `active` is given, it receives one flag a
-  // frame written: the gain was below unity there.
-  void process(const int32_t* in, uint8_t* out, uint32_t frames, uint8_t* active = nullptr);
+  // kLatencyFrames earlier. When `reduction` is given, it receives one byte
+  // a frame written: its gain reduction in tenths of a dB rounded up (so 0
+  // only at unity), at most 255.
+  void process(const int32_t* in, uint8_t* out, uint32_t frames, uint8_t* reduction = nullptr);
 
   const Stats& stats() const { return stats_; }
   double gain() const { return gain_; }
