@@ -23,6 +23,9 @@ struct CleanMix {
 
   explicit CleanMix(uint32_t playBufferBytes);
 
+  // The sequencer ramps the edges of every hit; off only to compare the mix
+  // alone with the exact one.
+  bool fadeHits = true;
   std::vector<int32_t> wideLoop;
   WideReverbScratch reverb;
   TruePeakLimiter limiter{kBroadcastGain, kCeiling};
