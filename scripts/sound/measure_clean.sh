@@ -53,12 +53,12 @@ for mode in exact clean; do
   done
   rm -f "$work"/ten-*.wav
   [ "$mode" = clean ] && figures reduction "$work/hour.gr"
-  ffmpeg -hide_banner -loglevel error "${raw[@]}" -i "$work/hour.raw" -t 600 \
+  ffmpeg -y -hide_banner -loglevel error "${raw[@]}" -i "$work/hour.raw" -t 600 \
     -c:a libvorbis -q:a 5 "$work/lossy.ogg"
-  ffmpeg -hide_banner -loglevel error "${raw[@]}" -i "$work/hour.raw" -t 600 \
+  ffmpeg -y -hide_banner -loglevel error "${raw[@]}" -i "$work/hour.raw" -t 600 \
     -c:a libopus -b:a 128k "$work/lossy.opus"
   for lossy in ogg opus; do
-    ffmpeg -hide_banner -loglevel error -i "$work/lossy.$lossy" -f f32le "$work/decoded.f32"
+    ffmpeg -y -hide_banner -loglevel error -i "$work/lossy.$lossy" -f f32le "$work/decoded.f32"
     printf '  first 10 minutes through %-4s: %s\n' "$lossy" "$(figures clipped "$work/decoded.f32")"
   done
   rm -f "$work"/lossy.* "$work/decoded.f32"
