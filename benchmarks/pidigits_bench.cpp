@@ -26,6 +26,7 @@
 #include "pidigits/fast_expm.h"
 #include "pidigits/fast_expm_kernels.h"
 #include "pidigits/fast_series.h"
+#include "platform/simd_level.h"
 
 namespace {
 

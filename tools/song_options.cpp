@@ -31,6 +31,11 @@ std::optional<int32_t> parseMeasureNumber(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(*value));
 }
 
+bool isDirectory(const char* path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
 const Edition* editionNamed(std::string_view name) {
   for (const EditionName& known : kEditions) {
     if (name == known.name) return &known.edition();
@@ -63,7 +68,7 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   }
 
   SongOptions options;
-  if (!std::filesystem::is_directory(data)) {
+  if (!isDirectory(data)) {
     return optionError(command, "data directory '%s' not found", data);
   }
   options.dataDirectory = data;

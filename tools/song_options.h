@@ -40,6 +40,10 @@ std::optional<Int> parseWhole(std::string_view text) {
 std::optional<int32_t> parseMeasureNumber(std::string_view text);
 inline constexpr const char* kMeasureNumberRange = "a whole number from -2147483648 to 4294967295";
 
+// Whether the path names a directory; false, never an exception, for a path
+// the system cannot look up at all (a name too long, say).
+bool isDirectory(const char* path);
+
 // The edition called `name` (current or classic), or nothing.
 const Edition* editionNamed(std::string_view name);
 

@@ -111,8 +111,8 @@ void renderInto(SongSession& session, BlockRing& ring) {
       },
       [&](const MeasureTrace& trace) {
         label.measure = trace.measure;
-        label.piPlace = engine.arranger.piPos;
-        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.arranger.shownDigits);
+        label.piPlace = engine.shownSeed.piPos;
+        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.shownSeed.shownDigits);
         if (filled != nullptr) {
           filled->labelled = true;
           filled->label = label;

@@ -1,7 +1,6 @@
 #include "stream_options.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -87,7 +86,7 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
     return optionError(kCommand, "--live and --start exclude each other");
 
   StreamOptions options;
-  if (!std::filesystem::is_directory(data))
+  if (!isDirectory(data))
     return optionError(kCommand, "data directory '%s' not found", data);
   options.dataDirectory = data;
   std::string error;

@@ -111,6 +111,7 @@ TEST(StreamOptions, RefusesWhatDescribesNoStation) {
       {"--data", data, "--server", server, "--codec", "opus", "--bitrate", "600"},
       {"--data", data, "--server", server, "--edition", "third"},
       {"--data", "/nonexistent/qv", "--server", server},
+      {"--data", "/" + std::string(300, 'q'), "--server", server},  // too long to look up
       {"--data", data, "--server", server, "--live", "--live"},
       {"--data", data, "--server", server, "--clean", "--exact"},
   };

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "pidigits/simd_level.h"
+#include "platform/simd_level.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "pidigits/simd_level.h"
+#include "platform/simd_level.h"
 
 namespace quorvane {
 
