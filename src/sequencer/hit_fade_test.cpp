@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -42,7 +43,7 @@ TEST(HitFade, RampsOnlyTheEdgesOfAHit) {
       std::vector<uint8_t> cut = bed;
       std::vector<uint8_t> faded = bed;
       mixAudio(cut.data(), hit.data(), len, volume);
-      mixFadedHit(faded.data(), hit.data(), len, volume);
+      mixFadedHit(faded.data(), hit.data(), len, volume, {.in = true, .out = true});
       for (uint32_t at = 0; at + 1 < len; at += 2) {
         const int own = std::abs(word(hit, at) * volume / 128);
         const int off = std::abs(word(faded, at) - word(cut, at));
@@ -60,6 +61,35 @@ TEST(HitFade, RampsOnlyTheEdgesOfAHit) {
         EXPECT_EQ(faded[len - 1], bed[len - 1]);
       }
     }
+  }
+}
+
+// Only the ends that cut into sound are ramped: a hit read from silence, or
+// up to where the material falls silent, keeps its edge.
+TEST(HitFade, RampsOnlyEdgesThatCutIntoSound) {
+  constexpr uint32_t kRamp = 4 * kHitFadeFrames;
+  std::vector<uint8_t> material = noise(20000, 4);
+  std::fill(material.begin(), material.begin() + 2000, 0);  // silence, then sound
+  std::fill(material.begin() + 12000, material.end(), 0);   // sound, then silence
+  struct Case {
+    uint64_t from;
+    uint32_t len;
+    bool in, out;
+  };
+  const Case cases[] = {
+      {2000, 4000, false, true},
+      {5000, 4000, true, true},
+      {5000, 12000 - 5000, true, false},
+      {2000, 10000, false, false},
+      {0, 100, false, false},
+      {19000, 1000, false, false},
+      {2000 - kRamp, 4000, false, true},
+      {2004, 4000, true, true},
+  };
+  for (const Case& c : cases) {
+    const HitEdges edges = soundingEdges(material.data(), material.size(), c.from, c.len);
+    EXPECT_EQ(edges.in, c.in) << c.from << "+" << c.len;
+    EXPECT_EQ(edges.out, c.out) << c.from << "+" << c.len;
   }
 }
 

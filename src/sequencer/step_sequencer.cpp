@@ -52,8 +52,16 @@ void writeRow(char* row, int slot, uint32_t mask) {
 }
 
 void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths, bool fade) {
-  const auto lay =
-      fade ? mixFadedHit : static_cast<void (*)(uint8_t*, const uint8_t*, uint32_t, int)>(mixAudio);
+  // A hit, or an echo copy of its first `len` bytes; in the clean mode its
+  // ends are ramped where they cut into sounding material.
+  auto lay = [&](uint8_t* to, uint64_t from, uint32_t len, int volume) {
+    if (fade) {
+      mixFadedHit(to, h.sample + from, len, volume,
+                  soundingEdges(h.sample, h.sampleLen, from, len));
+    } else {
+      mixAudio(to, h.sample + from, len, volume);
+    }
+  };
   for (int s = 0; s < kStepsPerMeasure; ++s) {
     if (!stepPlays(h.stepMask, s)) continue;
     const uint32_t start = stepStart(s);
@@ -63,16 +71,15 @@ void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths, boo
     // the material.
     const uint64_t from = uint64_t{h.offset} + uint64_t{h.stepAdvance} * uint64_t(s) * kAdvanceUnit;
     if (from + len >= h.sampleLen) continue;
-    const uint8_t* hit = h.sample + from;
-    lay(measure + start, hit, len, h.volume);
+    lay(measure + start, from, len, h.volume);
     if (!h.echo) continue;
     if (start + kFirstEchoDelay < kMeasureBytes) {
       const uint32_t copy = std::min(len, kMeasureBytes - kFirstEchoDelay - start);
-      lay(measure + start + kFirstEchoDelay, hit, copy, h.volume / 2);
+      lay(measure + start + kFirstEchoDelay, from, copy, h.volume / 2);
     }
     if (start + kSecondEchoDelay < kMeasureBytes) {
       const uint32_t copy = std::min(len, kMeasureBytes - kSecondEchoDelay - start);
-      lay(measure + start + kSecondEchoDelay, hit, copy, h.volume / 4);
+      lay(measure + start + kSecondEchoDelay, from, copy, h.volume / 4);
     }
   }
 }
