@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "audio_file_writer.h"
 #include "command.h"
@@ -44,6 +45,8 @@ int renderCommand(Arguments args) {
   };
 
   SongSession session(*options, kCommand);
+  CleanMix* clean = session.engine().play.clean.get();
+  if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
   if (!session.start()) return fail("nothing rendered");
   ProgressBar progress(kCommand, total);
   uint64_t written = 0;
@@ -58,6 +61,12 @@ int renderCommand(Arguments args) {
         "the song never starts at this position: both position files at 0 wait for a seek key");
   }
   if (playback.stopped || !writer->close()) return fail("writing the output failed");
+  if (!options->reductionLogPath.empty()) {
+    std::ofstream log(options->reductionLogPath, std::ios::binary);
+    log.write(reinterpret_cast<const char*>(clean->reductionLog.data()),
+              static_cast<std::streamsize>(clean->logged));
+    if (!log.flush()) return fail("writing the reduction log failed");
+  }
   return 0;
 }
 

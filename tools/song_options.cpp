@@ -50,12 +50,15 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* measures = nullptr;
   const char* edition = nullptr;
   const char* out = nullptr;
+  bool clean = false;
+  const char* reductionLog = nullptr;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // last: only render takes it
+      valueOption("--out", out),  // the last three: only render takes them
+      flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 1;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 3;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -82,6 +85,11 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   }
   options.measures = *count;
   if (out != nullptr) options.outputPath = out;
+  options.clean = clean;
+  if (reductionLog != nullptr) {
+    if (!clean) return optionError(command, "--reduction-log is for --clean");
+    options.reductionLogPath = reductionLog;
+  }
   options.edition = editionNamed(edition != nullptr ? edition : "current");
   if (options.edition == nullptr) {
     return optionError(command, "unknown edition '%s' (available: current, classic)", edition);

@@ -17,6 +17,10 @@ struct SongOptions {
   int32_t start = 1;
   uint32_t measures = 0;
   std::string outputPath;  // render only
+  bool clean = false;      // the clean sound (render and stream)
+  // Render only: the limiter's gain reduction of every frame, a byte each
+  // in tenths of a dB, for the measuring scripts.
+  std::string reductionLogPath;
   const Edition* edition = nullptr;
 };
 
@@ -45,7 +49,8 @@ const Edition* editionNamed(std::string_view name);
 
 enum class OutputOption { kRequired, kNotAccepted };
 
-// Parses --data DIR --start T --measures K [--out FILE] [--edition NAME].
+// Parses --data DIR --start T --measures K [--out FILE] [--clean]
+// [--reduction-log FILE] [--edition NAME].
 // Prints what is wrong (prefixed with the command) and returns nothing when
 // the arguments do not describe a song to play.
 std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,

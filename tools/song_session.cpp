@@ -14,7 +14,9 @@ SongSession::SongSession(const SongOptions& options, const char* command)
       command_(command),
       host_(command),
       positions_(options.start, options.start),
-      engine_(host_, *options.edition, positions_, options.dataDirectory) {}
+      engine_(host_, *options.edition, positions_, options.dataDirectory) {
+  if (options.clean) engine_.play.makeClean();
+}
 
 bool SongSession::start() {
   if (startOfflineSong(engine_)) return true;

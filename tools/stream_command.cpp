@@ -178,6 +178,7 @@ int streamCommand(Arguments args) {
   song.dataDirectory = options->dataDirectory;
   song.measures = std::numeric_limits<uint32_t>::max();
   song.edition = options->edition;
+  song.clean = options->clean;
   std::vector<std::unique_ptr<Station>> stations;
   for (size_t i = 0; i < mounts.size(); ++i) {
     stations.push_back(std::make_unique<Station>(*senders[i], mounts[i].encoder, stopRequested));

@@ -62,6 +62,8 @@ std::optional<StreamOptions> parseFirstMount(Arguments args) {
   const char* quality = nullptr;
   const char* bitrate = nullptr;
   bool live = false;
+  bool clean = false;
+  bool exact = false;
   const std::string passwordRefusal =
       std::string(
           "a password is never given on the command line, where others can see it; "
@@ -77,6 +79,8 @@ std::optional<StreamOptions> parseFirstMount(Arguments args) {
       valueOption("--codec", codec),
       valueOption("--quality", quality),
       valueOption("--bitrate", bitrate),
+      flagOption("--clean", clean),
+      flagOption("--exact", exact),
       refusedOption("--password", passwordRefusal.c_str()),
   };
   if (!readOptions(args, kCommand, table)) return std::nullopt;
@@ -86,8 +90,7 @@ std::optional<StreamOptions> parseFirstMount(Arguments args) {
     return optionError(kCommand, "--live and --start exclude each other");
 
   StreamOptions options;
-  if (!isDirectory(data))
-    return optionError(kCommand, "data directory '%s' not found", data);
+  if (!isDirectory(data)) return optionError(kCommand, "data directory '%s' not found", data);
   options.dataDirectory = data;
   std::string error;
   std::optional<radio::IcecastTarget> target = radio::parseIcecastUrl(
@@ -149,6 +152,10 @@ std::optional<StreamOptions> parseFirstMount(Arguments args) {
     }
     options.encoder.opusBitrate = *value;
   }
+  if (clean && exact) return optionError(kCommand, "--clean and --exact exclude each other");
+  // A lossy codec's decoder overshoots a sound that reaches full scale and
+  // clips: those mounts get the clean sound unless asked otherwise.
+  options.clean = clean || (!exact && options.encoder.codec != radio::Codec::flac);
   return options;
 }
 
@@ -195,6 +202,15 @@ std::optional<StreamOptions> parseStreamOptions(Arguments args) {
     }
     options->moreMounts.push_back({more->target, more->encoder});
   }
+  // One render feeds every mount, so the sound is one for all: clean when
+  // any mount is lossy, unless --exact asks otherwise.
+  const bool exactAsked = std::any_of(args.begin(), args.end(), [](const char* word) {
+    return std::string_view(word) == "--exact";
+  });
+  const bool anyLossy = std::any_of(
+      options->moreMounts.begin(), options->moreMounts.end(),
+      [](const MountOptions& mount) { return mount.encoder.codec != radio::Codec::flac; });
+  if (!exactAsked && anyLossy) options->clean = true;
   return options;
 }
 

@@ -31,11 +31,14 @@ struct StreamOptions {
   // The mounts after the first (target and encoder above), each fed the
   // same render; all on the first one's password.
   std::vector<MountOptions> moreMounts;
+  // The clean sound, for every mount: the default unless every mount is
+  // FLAC.
+  bool clean = true;
 };
 
 // Parses --data DIR --server URL [--password-file FILE] [--live | --start T]
 // [--edition NAME] [--codec vorbis|opus|flac|mp3] [--quality Q]
-// [--bitrate KBPS], then any number of further mounts, each
+// [--bitrate KBPS] [--clean | --exact], then any number of further mounts, each
 // --server URL [--codec C] [--quality Q] [--bitrate KBPS].
 // Says what is wrong and returns nothing when they do not describe a station.
 std::optional<StreamOptions> parseStreamOptions(Arguments args);

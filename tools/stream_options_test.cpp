@@ -55,6 +55,7 @@ TEST(StreamOptions, DefaultsAndChoices) {
   EXPECT_FALSE(defaults->privateStart);
   EXPECT_EQ(defaults->encoder.codec, radio::Codec::vorbis);
   EXPECT_EQ(defaults->encoder.vorbisQuality, 5.0);
+  EXPECT_TRUE(defaults->clean);
 
   const std::optional<StreamOptions> chosen =
       parse({"--data", data, "--server", "icecast://h/q.ogg", "--start", "-64", "--codec", "opus",
@@ -86,6 +87,27 @@ TEST(StreamOptions, DefaultsAndChoices) {
   EXPECT_EQ(upper->privateStart, -1294967296);
 }
 
+// Lossy mounts send the clean sound and FLAC the exact one unless told.
+TEST(StreamOptions, CleanForLossyCodecsExactForFlac) {
+  const std::string data = std::filesystem::temp_directory_path().string();
+  struct Case {
+    std::vector<std::string> extra;
+    bool clean;
+  };
+  const Case cases[] = {
+      {{"--codec", "vorbis"}, true},          {{"--codec", "opus"}, true},
+      {{"--codec", "flac"}, false},           {{"--codec", "vorbis", "--exact"}, false},
+      {{"--codec", "flac", "--clean"}, true}, {{"--codec", "opus", "--clean"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"--data", data, "--server", "icecast://h/q.ogg"};
+    words.insert(words.end(), c.extra.begin(), c.extra.end());
+    const std::optional<StreamOptions> options = parse(words);
+    ASSERT_TRUE(options) << testing::PrintToString(c.extra);
+    EXPECT_EQ(options->clean, c.clean) << testing::PrintToString(c.extra);
+  }
+}
+
 TEST(StreamOptions, RefusesWhatDescribesNoStation) {
   const std::string data = std::filesystem::temp_directory_path().string();
   const std::string server = "icecast://127.0.0.1:8000/q.ogg";
@@ -112,6 +134,7 @@ TEST(StreamOptions, RefusesWhatDescribesNoStation) {
       {"--data", "/nonexistent/qv", "--server", server},
       {"--data", "/" + std::string(300, 'q'), "--server", server},  // too long to look up
       {"--data", data, "--server", server, "--live", "--live"},
+      {"--data", data, "--server", server, "--clean", "--exact"},
   };
   for (const std::vector<std::string>& words : refused) {
     EXPECT_FALSE(parse(words)) << testing::PrintToString(words);

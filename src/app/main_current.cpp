@@ -1,5 +1,5 @@
 #include "app/sdl_program.h"
 
-int main(int, char**) {
-  return quorvane::runProgram(quorvane::currentEdition());
+int main(int argc, char** argv) {
+  return quorvane::runProgram(quorvane::currentEdition(), argc, argv);
 }

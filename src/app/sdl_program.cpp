@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "app/desktop_session.h"
 #include "app/device_format.h"
@@ -15,6 +16,7 @@
 #include "app/screen_saver.h"
 #include "app/sdl_host.h"
 #include "app/software_presentation.h"
+#include "app/sound_mode.h"
 #include "app/text.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -35,6 +37,7 @@ constexpr int kStatusNoFont = 1;
 constexpr int kStatusWrongAudioFormat = 1;
 constexpr int kStatusNoDrumKit = -1;
 constexpr int kStatusAlreadyPlaying = 0;
+constexpr int kStatusUsage = 2;
 
 // A start-up stage: nothing when it succeeded, or the exit status of a
 // start-up that cannot go on.
@@ -133,12 +136,20 @@ int leave(int status) {
 
 }  // namespace
 
-int runProgram(const Edition& edition) {
+int runProgram(const Edition& edition, int argc, const char* const* argv) {
+  std::string error;
+  const std::optional<bool> clean =
+      cleanModeWanted(argc, argv, std::getenv("QUORVANE_CLEAN"), error);
+  if (!clean) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return kStatusUsage;
+  }
   // Worker threads may outlive the main loop; the state they use never dies
   // and stays reachable until the process ends.
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
+  if (*clean) engine->play.makeClean();  // before the device starts
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;

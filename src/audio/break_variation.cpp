@@ -23,35 +23,47 @@ constexpr uint32_t kTailSource = 617400;
 constexpr uint32_t kTailBytes = 2 * kChunkBytes;
 constexpr uint32_t kTailFirstCopy = kMeasureBytes / 2;
 
-void stutter(uint8_t* m) noexcept {
+// The edits are written in bytes of the 16-bit mix; a wide mix (one int32_t
+// a sample) takes them at the same samples.
+template <typename T>
+T* at(T* m, uint32_t byte) noexcept {
+  if constexpr (sizeof(T) == 1) return m + byte;
+  return m + byte / 2;
+}
+template <typename T>
+constexpr size_t bytesOf(uint32_t bytes) {
+  if constexpr (sizeof(T) == 1) return bytes;
+  return bytes / 2 * sizeof(T);
+}
+
+template <typename T>
+void stutter(T* m) noexcept {
   for (uint32_t to = kStutterSource + kChunkBytes; to < kMeasureBytes; to += kChunkBytes) {
-    std::memcpy(m + to, m + kStutterSource, kChunkBytes);
+    std::memcpy(at(m, to), at(m, kStutterSource), bytesOf<T>(kChunkBytes));
   }
 }
 
-void drop(uint8_t* m) noexcept {
-  std::memset(m + kDropStart, 0, kChunkBytes);
+template <typename T>
+void drop(T* m) noexcept {
+  std::memset(at(m, kDropStart), 0, bytesOf<T>(kChunkBytes));
 }
 
-void gate(uint8_t* m) noexcept {
-  for (int i = 0; i < kGateGaps; ++i) std::memset(m + kGateStart + kChunkBytes * i, 0, kGateGap);
+template <typename T>
+void gate(T* m) noexcept {
+  for (int i = 0; i < kGateGaps; ++i) {
+    std::memset(at(m, kGateStart + kChunkBytes * i), 0, bytesOf<T>(kGateGap));
+  }
 }
 
-void tailRepeat(uint8_t* m) noexcept {
+template <typename T>
+void tailRepeat(T* m) noexcept {
   for (uint32_t to = kTailFirstCopy; to < kTailSource; to += kTailBytes) {
-    std::memcpy(m + to, m + kTailSource, kTailBytes);
+    std::memcpy(at(m, to), at(m, kTailSource), bytesOf<T>(kTailBytes));
   }
 }
 
-}  // namespace
-
-int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept {
-  const bool sectionEnds = (measure + 1) % kMeasuresPerSection == 0;
-  if (intRand1 % kVariationOdds != 1 && !sectionEnds) return kNoVariation;
-  return intRand2 % kVariations;
-}
-
-void applyBreakVariation(uint8_t* measure, int variation) noexcept {
+template <typename T>
+void applyVariation(T* measure, int variation) noexcept {
   switch (variation) {
     case 0:
     case 2:
@@ -72,6 +84,22 @@ void applyBreakVariation(uint8_t* measure, int variation) noexcept {
     default:
       break;
   }
+}
+
+}  // namespace
+
+int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept {
+  const bool sectionEnds = (measure + 1) % kMeasuresPerSection == 0;
+  if (intRand1 % kVariationOdds != 1 && !sectionEnds) return kNoVariation;
+  return intRand2 % kVariations;
+}
+
+void applyBreakVariation(uint8_t* measure, int variation) noexcept {
+  applyVariation(measure, variation);
+}
+
+void applyBreakVariation(int32_t* measure, int variation) noexcept {
+  applyVariation(measure, variation);
 }
 
 }  // namespace quorvane

@@ -15,5 +15,7 @@ int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept;
 // 4 gate; 5, 6, 7 tail repeat.
 // Audio thread in the first edition, main thread in the current one.
 void applyBreakVariation(uint8_t* measure, int variation) noexcept;
+// The same on a measure of wide samples (one int32_t a 16-bit sample).
+void applyBreakVariation(int32_t* measure, int variation) noexcept;
 
 }  // namespace quorvane

@@ -31,7 +31,22 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
     const uint32_t loopPos = play.loopPos.load(std::memory_order_relaxed);
     const uint32_t measure = play.totalMeasure.load(std::memory_order_relaxed);
     const uint32_t chunk = std::min(kMeasureBytes - loopPos, remaining);
-    if (const uint8_t* source = step.measureBytes(play, measure)) {
+    const uint8_t* source = step.measureBytes(play, measure);
+    if (play.clean != nullptr) {
+      // The same bytes' wide sums, through the limiter; silence goes through it too.
+      const int32_t* wide = nullptr;
+      if (source != nullptr) {
+        wide = play.clean->wideLoop.data() + (source + loopPos - play.mainLoop.data()) / 2;
+      }
+      CleanMix& clean = *play.clean;
+      const uint32_t frames = chunk / 4;  // devices take whole frames
+      uint8_t* log = nullptr;
+      if (clean.logged + frames <= clean.reductionLog.size()) {
+        log = clean.reductionLog.data() + clean.logged;
+        clean.logged += frames;
+      }
+      clean.limiter.process(wide, stream + written, frames, log);
+    } else if (source != nullptr) {
       std::memcpy(stream + written, source + loopPos, chunk);
     } else {
       std::memset(stream + written, 0, chunk);

@@ -1,9 +1,11 @@
 #include "audio/mixdown.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/break_variation.h"
 #include "audio/mix_audio.h"
+#include "audio/mix_kernels.h"
 #include "audio/reverb.h"
 #include "score/audio_format.h"
 
@@ -56,14 +58,40 @@ void mixSlots(LoopSlots& slots, uint8_t* target) noexcept {
   }
 }
 
+void mixSlotsWide(const LoopSlots& slots, int32_t* target) {
+  std::fill_n(target, kMeasureBytes / 2, 0);
+  for (const LoopSlot& slot : slots.sounds) {
+    if (slot.buffer == nullptr) continue;
+    LoopSlot levels = slot;  // the fades run ahead on a copy
+    for (int j = 0; j < kChunksPerMeasure; ++j) {
+      raiseFade(levels);
+      const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
+      if (isSilent(slot.buffer + at)) continue;
+      for (uint32_t w = 0; w < kChunkBytes / 2; ++w) {
+        int16_t sample;
+        std::memcpy(&sample, slot.buffer + at + 2 * w, sizeof sample);
+        target[at / 2 + w] += mix_kernels::mixedSample(0, sample, levels.mixLevel);
+      }
+    }
+  }
+}
+
 void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
                 MixdownReport* report) noexcept {
   const uint32_t measure = play.totalMeasure.load(std::memory_order_acquire);
   const uint32_t half = play.mainLoop.size() > kMeasureBytes ? measure % 2 : 0;
   uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
+  const int variation = breakVariation(intRand1, intRand2, measure);
+
+  // The clean mix first, while the slots' fade levels are those before it.
+  if (play.clean != nullptr) {
+    int32_t* wide = play.clean->wideLoop.data() + half * (kMeasureBytes / 2);
+    mixSlotsWide(slots, wide);
+    if (variation != kNoVariation) applyBreakVariation(wide, variation);
+    reverbWide(wide, kMeasureBytes / 2, play.clean->reverb);
+  }
 
   mixSlots(slots, target);
-  const int variation = breakVariation(intRand1, intRand2, measure);
   if (variation != kNoVariation) applyBreakVariation(target, variation);
   const uint32_t wraps =
       reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, play.reverbScratch);

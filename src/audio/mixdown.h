@@ -17,7 +17,8 @@ struct MixdownReport {
 
 // Mixes every live slot into the play buffer for the next measure, with the
 // fade-in, a break variation when intRand1 and intRand2 make one due, and
-// the reverb. The target is half totalMeasure mod 2, or the whole buffer
+// the reverb; in the clean mode also into the same half of the wide buffer,
+// without clipping. The target is half totalMeasure mod 2, or the whole buffer
 // when it holds one measure. With a report given it is filled in.
 // Audio thread in the first edition, main thread in the current one.
 void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
@@ -28,6 +29,11 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
 // mixLevel by 2 until it reaches 128.
 // Audio thread in the first edition, main thread in the current one.
 void mixSlots(LoopSlots& slots, uint8_t* target) noexcept;
+
+// Sums the live slots into `target` (one measure, an int32_t a sample) as
+// mixSlots mixes them, with the same fade level at every chunk, but without
+// clipping and leaving the slots as they are.
+void mixSlotsWide(const LoopSlots& slots, int32_t* target);
 
 // What mixSlots leaves behind for later measures, without the mix: every
 // live slot's mixLevel raised as its chunks would raise it. The reverb keeps

@@ -1,8 +1,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "audio/clean_mix.h"
 #include "audio/reverb.h"
 #include "score/audio_format.h"
 
@@ -23,6 +25,10 @@ struct PlayState {
   std::atomic<int32_t> preLoadCount{0};   // measures still to replay silently
   std::vector<uint8_t> mainLoop;          // two halves (one in the first edition)
   ReverbScratch reverbScratch;            // for the mixdown's reverb, a measure at a time
+  // Set before the song starts for the clean mode; null plays the exact sound.
+  std::unique_ptr<CleanMix> clean;
+
+  void makeClean() { clean = std::make_unique<CleanMix>(static_cast<uint32_t>(mainLoop.size())); }
 };
 
 }  // namespace quorvane

@@ -28,12 +28,47 @@ uint32_t crossFeed(bool vectors, uint16_t* dst, uint32_t dstCount, const uint16_
       dst + lag, src, srcNow, dstCount - lag);
 }
 
+// crossFeed on wide words; the decay term reads the word's low 16 bits as
+// unsigned, as the 16-bit passes do.
+void crossFeedWide(int32_t* dst, uint32_t dstCount, const int32_t* src, const int32_t* srcNow,
+                   uint32_t lag) noexcept {
+  for (uint32_t i = lag; i < dstCount; ++i) {
+    dst[i] += src[i - lag] + static_cast<uint16_t>(srcNow[i - lag]) / reverb_kernels::kDecayDivisor;
+  }
+}
+
+// A 16-bit mix's scaling: the product divided by 128 toward zero.
+int32_t scaled(int32_t sample, int level) noexcept {
+  return static_cast<int32_t>(int64_t{sample} * level / 128);
+}
+
 // The planes of `words` interleaved words: left, right and a copy of right.
 uint32_t planeWords(uint32_t words) {
   return (words + 1) / 2 + 2 * (words / 2);
 }
 
 }  // namespace
+
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) noexcept {
+  const uint32_t leftCount = (words + 1) / 2;
+  const uint32_t rightCount = words / 2;
+  int32_t* left = scratch.left.data();
+  int32_t* right = scratch.right.data();
+  int32_t* rightBefore = scratch.rightBefore.data();
+  for (uint32_t f = 0; f < leftCount; ++f) left[f] = scaled(samples[2 * f], kInputLevel);
+  for (uint32_t f = 0; f < rightCount; ++f) right[f] = scaled(samples[2 * f + 1], kInputLevel);
+  uint32_t firstDelay = kFirstCrossDelay;
+  uint32_t secondDelay = kSecondCrossDelay;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    firstDelay -= kFirstDelayStep;
+    secondDelay -= kSecondDelayStep;
+    std::copy(right, right + rightCount, rightBefore);
+    crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2);
+    crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
+  }
+  for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += scaled(left[f], kEchoLevel);
+  for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += scaled(right[f], kEchoLevel);
+}
 
 ReverbScratch::ReverbScratch(uint32_t size)
     : accumulation((size + 1) / 2), planes(planeWords(size / 2)) {}

@@ -38,4 +38,19 @@ uint32_t reverbEchoPasses(uint16_t* accumulation, uint32_t words, ReverbScratch&
 uint32_t reverbEchoPasses(SimdLevel level, uint16_t* accumulation, uint32_t words,
                           ReverbScratch& scratch) noexcept;
 
+// Room for reverbWide over up to `words` words, made before it runs so that
+// it never allocates.
+struct WideReverbScratch {
+  explicit WideReverbScratch(uint32_t words)
+      : left((words + 1) / 2), right(words / 2), rightBefore(words / 2) {}
+  std::vector<int32_t> left;
+  std::vector<int32_t> right;
+  std::vector<int32_t> rightBefore;
+};
+
+// reverb() on wide samples (one int32_t a word) for the clean mode: the same
+// passes and levels, every sum kept whole instead of clipping or wrapping.
+// Where reverb() neither clips nor wraps, the two agree word for word.
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) noexcept;
+
 }  // namespace quorvane

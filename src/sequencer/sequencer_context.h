@@ -26,6 +26,8 @@ struct SequencerContext {
   uint32_t drumSampleLen;
   int& randTemp;
   uint32_t measure;
+  // The clean mode: every hit and every fill's seam is ramped (see hit_fade.h).
+  bool fadeHits = false;
 };
 
 }  // namespace quorvane

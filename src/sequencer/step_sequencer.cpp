@@ -10,6 +10,7 @@
 #include "audio/mix_audio.h"
 #include "score/audio_format.h"
 #include "score/step_grid.h"
+#include "sequencer/hit_fade.h"
 #include "sequencer/sequencer_context.h"
 
 namespace quorvane {
@@ -50,7 +51,17 @@ void writeRow(char* row, int slot, uint32_t mask) {
   row[at] = '\0';
 }
 
-void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths) {
+void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths, bool fade) {
+  // A hit, or an echo copy of its first `len` bytes; in the clean mode its
+  // ends are ramped where they cut into sounding material.
+  auto lay = [&](uint8_t* to, uint64_t from, uint32_t len, int volume) {
+    if (fade) {
+      mixFadedHit(to, h.sample + from, len, volume,
+                  soundingEdges(h.sample, h.sampleLen, from, len));
+    } else {
+      mixAudio(to, h.sample + from, len, volume);
+    }
+  };
   for (int s = 0; s < kStepsPerMeasure; ++s) {
     if (!stepPlays(h.stepMask, s)) continue;
     const uint32_t start = stepStart(s);
@@ -60,16 +71,15 @@ void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths) {
     // the material.
     const uint64_t from = uint64_t{h.offset} + uint64_t{h.stepAdvance} * uint64_t(s) * kAdvanceUnit;
     if (from + len >= h.sampleLen) continue;
-    const uint8_t* hit = h.sample + from;
-    mixAudio(measure + start, hit, len, h.volume);
+    lay(measure + start, from, len, h.volume);
     if (!h.echo) continue;
     if (start + kFirstEchoDelay < kMeasureBytes) {
       const uint32_t copy = std::min(len, kMeasureBytes - kFirstEchoDelay - start);
-      mixAudio(measure + start + kFirstEchoDelay, hit, copy, h.volume / 2);
+      lay(measure + start + kFirstEchoDelay, from, copy, h.volume / 2);
     }
     if (start + kSecondEchoDelay < kMeasureBytes) {
       const uint32_t copy = std::min(len, kMeasureBytes - kSecondEchoDelay - start);
-      mixAudio(measure + start + kSecondEchoDelay, hit, copy, h.volume / 4);
+      lay(measure + start + kSecondEchoDelay, from, copy, h.volume / 4);
     }
   }
 }
@@ -87,6 +97,24 @@ void applyFill(uint8_t* measure, int repeatMode) {
     case kFirstQuarterThreeTimes:
       std::memcpy(measure + kQuarterBytes, measure, kQuarterBytes);
       std::memcpy(measure + 2 * kQuarterBytes, measure, kQuarterBytes);
+      break;
+    default:
+      break;
+  }
+}
+
+// Where a fill's copies meet other material: the starts of the copied
+// quarters, or the middle where the copied half meets its original.
+void fadeFillSeams(uint8_t* measure, int repeatMode) {
+  switch (repeatMode) {
+    case kFirstQuarterFourTimes:
+    case kFirstQuarterThreeTimes:
+      for (uint32_t seam = kQuarterBytes; seam < kMeasureBytes; seam += kQuarterBytes) {
+        fadeSeam(measure, kMeasureBytes, seam);
+      }
+      break;
+    case kSecondHalfTwice:
+      fadeSeam(measure, kMeasureBytes, kHalfBytes);
       break;
     default:
       break;
@@ -129,8 +157,9 @@ uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& 
                     .echo = r.echo,
                     .volume = r.volume,
                     .randomLen = r.randomLen};
-    renderHits(measure, hits, lengths);
+    renderHits(measure, hits, lengths, context.fadeHits);
     applyFill(measure, r.repeatMode);
+    if (context.fadeHits) fadeFillSeams(measure, r.repeatMode);
   }
   return measure;
 }

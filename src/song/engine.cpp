@@ -22,7 +22,8 @@ SequencerContext Engine::sequencerContext(uint32_t measure) {
           .drumSample = samples.drumSample,
           .drumSampleLen = samples.drumSampleLen,
           .randTemp = arranger.randTemp,
-          .measure = measure};
+          .measure = measure,
+          .fadeHits = play.clean != nullptr && play.clean->fadeHits};
 }
 
 SongStatus Engine::status(uint32_t measure) const {

@@ -2,8 +2,9 @@
 # 40 s of each from a real icecast2, through ffmpeg
 # (mpv, VLC, ffplay) and through GStreamer's playbin in real time (the GNOME
 # and KDE players), and what they hear is the song without a lost or repeated
-# frame: every second sits where the first second puts it in `render`. FLAC
-# is also frame for frame what `render` makes. Prints each listener's delay
+# frame: every second sits where the first second puts it in `render`. The
+# station sends the clean sound, since most of its mounts are lossy, and its
+# FLAC mount is frame for frame what `render --clean` makes. Prints each listener's delay
 # from the live position and its drift.
 source "$(dirname "$0")/radio_lib.sh"
 
@@ -50,7 +51,7 @@ for codec in $CODECS; do
     live=$(cat "$E2E_DIR/$codec-$player.live")
     measures=$(( (live / 176400 + 1) - start + 1 + SECONDS_HEARD / 4 + 4))
     [ -f "$E2E_DIR/render-$start-$measures.raw" ] ||
-      render_from "$start" "$measures" "$E2E_DIR/render-$start-$measures.raw"
+      render_from "$start" "$measures" "$E2E_DIR/render-$start-$measures.raw" --clean
     line=$(match "$start" "$E2E_DIR/render-$start-$measures.raw" "$heard" "$live")
     echo "$codec/$player: $line"
     heard_at=$(( (start - 1) * 176400 + $(field lag "$line") ))

@@ -29,7 +29,7 @@ for viewport in phone desktop; do
   heard_ms=$(cat "$E2E_DIR/page-$viewport.start")
   live=$(( (heard_ms - 1773453566000) * 441 / 10 ))
   measures=$(( (live / 176400 + 1) - start + 1 + SECONDS_HEARD / 4 + 4))
-  [ -f "$E2E_DIR/render-$measures.raw" ] || render_from "$start" "$measures" "$E2E_DIR/render-$measures.raw"
+  [ -f "$E2E_DIR/render-$measures.raw" ] || render_from "$start" "$measures" "$E2E_DIR/render-$measures.raw" --clean
   line=$(match "$start" "$E2E_DIR/render-$measures.raw" "$heard" "$live")
   echo "$viewport: $line"
   [ "$(field spread "$line")" -le $MOST_SPREAD ] ||

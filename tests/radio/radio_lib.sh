@@ -113,9 +113,10 @@ listen_gst() {
     head -c $((seconds * 176400)) >"$out" || true
 }
 
-# render_from MEASURE COUNT OUT: the song from MEASURE, as the station renders it.
+# render_from MEASURE COUNT OUT [--clean]: the song from MEASURE, as the
+# station renders it (a station with a lossy mount sends the clean sound).
 render_from() {
-  "$QV_TOOL" render --data "$QV_DATA" --start "$1" --measures "$2" --out "$3" ||
+  "$QV_TOOL" render --data "$QV_DATA" --start "$1" --measures "$2" --out "$3" "${@:4}" ||
     fail "render from $1 failed"
 }
 

@@ -32,7 +32,7 @@ listen "$port" /second.flac.ogg 8 "$E2E_DIR/second.raw" >"$E2E_DIR/second.live" 
 wait "$first_listener" "$!"
 start=$((start_first < start_second ? start_first : start_second))
 live=$(cat "$E2E_DIR/first.live")
-render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/render.raw"
+render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/render.raw" --clean
 first=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/first.raw" "$live")
 second=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/second.raw" "$live")
 echo "first: $first"

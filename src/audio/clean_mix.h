@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "audio/reverb.h"
+#include "audio/true_peak_limiter.h"
+
+namespace quorvane {
+
+// The clean mode's share of the play state: the mixdown also sums every
+// layer and the reverb without clipping into `wideLoop` (one int32_t per
+// sample of the play buffer, same halves), and the device reads it through
+// the limiter instead of reading the 16-bit mix. Everything is allocated
+// here, on the main thread: the first edition mixes and plays on the sound
+// thread, which then neither allocates nor locks.
+struct CleanMix {
+  // An hour of the current edition at -16 to -18 LUFS; fixed, so the level
+  // never depends on where a run began.
+  static constexpr double kBroadcastGain = 1.2303;  // +1.8 dB
+  // -1 dBTP with room for the measuring meters' own interpolation.
+  static constexpr double kCeiling = 0.8414;  // -1.5 dBTP
+
+  explicit CleanMix(uint32_t playBufferBytes);
+
+  // The sequencer ramps the edges of every hit; off only to compare the mix
+  // alone with the exact one.
+  bool fadeHits = true;
+  std::vector<int32_t> wideLoop;
+  WideReverbScratch reverb;
+  TruePeakLimiter limiter{kBroadcastGain, kCeiling};
+  // For measuring: when sized before the song starts, the limiter's gain
+  // reduction of each frame handed out (see TruePeakLimiter::process), until full.
+  std::vector<uint8_t> reductionLog;
+  size_t logged = 0;
+};
+
+}  // namespace quorvane
