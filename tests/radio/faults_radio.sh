@@ -19,6 +19,15 @@ set -e
 grep -q "refused the source login for mount /wrong.ogg.*check the source password and the mount" \
   "$E2E_DIR/wrong.err" || fail "no clear message for a wrong password: $(cat "$E2E_DIR/wrong.err")"
 
+# No password at all is a usage error, as the manual says.
+set +e
+env -u QUORVANE_SOURCE_PASSWORD "$QV_TOOL" stream --data "$QV_DATA" \
+  --server "icecast://127.0.0.1:$port/x.ogg" 2>"$E2E_DIR/nopassword.err"
+status=$?
+set -e
+[ $status = 2 ] && grep -q "no source password" "$E2E_DIR/nopassword.err" ||
+  fail "no password ended with status $status: $(cat "$E2E_DIR/nopassword.err")"
+
 # Addresses that can never work end at once with what is wrong, not in a
 # loop of "cannot reach ... yet".
 long_host=$(printf 'a%.0s' $(seq 300))
