@@ -34,8 +34,8 @@ void sleepMilliseconds(int milliseconds) {
 // minutes. (Linux doubles the value asked for.)
 constexpr int kSendBufferBytes = 8 * 1024;
 
-// How far the server's receive window may close while it still reads: a
-// reading server keeps it open to a few kilobytes.
+// What may wait unread without counting as a stall: a reading server keeps
+// its receive window open to a few kilobytes.
 constexpr uint32_t kWindowSlackBytes = 8 * 1024;
 
 // The socket inodes this process holds now. libshout gives no access to its
@@ -156,7 +156,7 @@ IcecastSender::Outcome IcecastSender::connect(int timeoutMilliseconds,
   }
   if (status == SHOUTERR_SUCCESS || status == SHOUTERR_CONNECTED) {
     connected_ = true;
-    waiting_ = false;
+    lastProgress_ = std::chrono::steady_clock::now();
     error_.clear();
     socket_ = newSocketTo(before, target_.port);
     if (socket_ >= 0) {
@@ -183,13 +183,15 @@ bool IcecastSender::send(const std::string& pages) {
     disconnect();
     return false;
   }
+  // A server that reads takes what is sent, if not always at once (a join
+  // sends a second of sound together). What waits unread grows by all that
+  // is sent only while the server takes nothing; for a while, it has
+  // stopped reading.
   const auto now = std::chrono::steady_clock::now();
-  if (serverTakesData()) {
-    waiting_ = false;
-  } else if (!waiting_) {
-    waiting_ = true;
-    waitingSince_ = now;
-  } else if (now - waitingSince_ > kLongestStall) {
+  const size_t waiting = unread();
+  if (waiting <= kWindowSlackBytes || waiting < lastUnread_ + pages.size() / 2) lastProgress_ = now;
+  lastUnread_ = waiting;
+  if (now - lastProgress_ > kLongestStall) {
     error_ = "the server stopped reading";
     // Reset rather than close, so that the kernel does not go on delivering
     // the stale sound once the server reads again.
@@ -203,27 +205,28 @@ bool IcecastSender::send(const std::string& pages) {
   return true;
 }
 
-bool IcecastSender::serverTakesData() {
-  if (shout_queuelen(shout_) > 0) return false;
-  if (socket_ < 0) return true;
-  // The server's receive window: it shrinks as what the server has not read
-  // piles up in its kernel, long before our own queue grows.
+size_t IcecastSender::unread() {
+  const ssize_t queued = shout_queuelen(shout_);
+  size_t waiting = queued > 0 ? static_cast<size_t>(queued) : 0;
+  if (socket_ < 0) return waiting;
+  // The server's receive window closes as what it has not read piles up in
+  // its kernel, long before our own queue grows.
   tcp_info info{};
   socklen_t size = sizeof info;
   if (getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
       size < offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
-    return true;
+    return waiting;
   }
   largestWindow_ = std::max(largestWindow_, info.tcpi_snd_wnd);
-  return largestWindow_ - info.tcpi_snd_wnd <= kWindowSlackBytes;
+  return waiting + (largestWindow_ - info.tcpi_snd_wnd);
 }
 
 void IcecastSender::disconnect() {
   if (connected_) shout_close(shout_);
   connected_ = false;
   socket_ = -1;
-  waiting_ = false;
   largestWindow_ = 0;
+  lastUnread_ = 0;
 }
 
 }  // namespace quorvane::radio

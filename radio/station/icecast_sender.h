@@ -23,7 +23,8 @@ class IcecastSender {
     unreachable,  // no answer, or the connection failed
   };
 
-  // A server that takes nothing for this long has stopped reading.
+  // A server that takes nothing of what waits for this long has stopped
+  // reading.
   static constexpr std::chrono::milliseconds kLongestStall{1000};
 
   IcecastSender(const IcecastTarget& target, const std::string& password, Codec codec);
@@ -52,14 +53,14 @@ class IcecastSender {
   bool connected_ = false;
   int socket_ = -1;
   std::string error_;
-  // False when what was sent waits, in libshout's queue or unread in the
+  // What was sent and is not read yet: in libshout's queue, or in the
   // server's kernel.
-  bool serverTakesData();
+  size_t unread();
 
   uint32_t largestWindow_ = 0;
-  // Since when the server has not taken what was sent, while connected.
-  bool waiting_ = false;
-  std::chrono::steady_clock::time_point waitingSince_;
+  size_t lastUnread_ = 0;
+  // When the server last took some of what waited, or had little waiting.
+  std::chrono::steady_clock::time_point lastProgress_;
 };
 
 }  // namespace quorvane::radio
