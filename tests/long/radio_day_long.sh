@@ -32,8 +32,8 @@ at=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.6f", (a + b) / 2 }')
 # check_listener NAME: the send lead over 20 s and 12 s of sound matched
 # against a render; prints the lead in frames.
 check_listener() {
-  local name=$1 lead low high heard song render_start line
-  read -r lead low high < <(node "$(dirname "$0")/../radio/send_lead.js" "$port" /day.ogg 20 "$live" "$at") ||
+  local name=$1 lead high heard song render_start line
+  read -r lead high < <(node "$(dirname "$0")/../radio/send_lead.js" "$port" /day.ogg 20 "$live" "$at") ||
     fail "$name: no lead measured"
   heard=$(listen "$port" /day.ogg 12 "$E2E_DIR/$name.raw")
   song=$(( heard / 176400 + 1 ))
@@ -41,8 +41,8 @@ check_listener() {
   render_start=$(( song - 12 ))
   render_from "$render_start" 18 "$E2E_DIR/$name.render.raw"
   line=$(match "$render_start" "$E2E_DIR/$name.render.raw" "$E2E_DIR/$name.raw" "$heard")
-  echo "$name: lead $(awk -v l="$lead" -v a="$low" -v b="$high" \
-    'BEGIN { printf "%.1f ms (from %.1f to %.1f)", l / 44.1, a / 44.1, b / 44.1 }'); $line" >&2
+  echo "$name: lead $(awk -v l="$lead" -v b="$high" \
+    'BEGIN { printf "%.1f ms (at most %.1f)", l / 44.1, b / 44.1 }'); $line" >&2
   [ "$(field differing "$line")" = 0 ] || fail "$name: the sound differs from the render"
   echo "$lead"
 }

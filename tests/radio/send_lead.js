@@ -5,8 +5,10 @@
 // end, so for what arrives at one moment, the latest page end is at most the
 // live frame + LEAD, and the first page end of the next arrival is past it.
 // Over many arrivals the two bounds close in on LEAD, whatever the page
-// sizes and Icecast's burst. The live frame is LIVE_FRAME at the wall-clock
-// second AT (from `quorvane-tool now`). Prints the estimate and both bounds.
+// sizes and Icecast's burst; the lower one, reached whenever a page ends
+// where a send ends (at every measure's end), is the sharper. The live frame
+// is LIVE_FRAME at the wall-clock second AT (from `quorvane-tool now`).
+// Prints the lower bound, then the upper one.
 // Usage: node send_lead.js PORT MOUNT SECONDS LIVE_FRAME AT
 const http = require("http");
 const [port, mount, seconds, liveFrame, at] = process.argv.slice(2);
@@ -76,5 +78,5 @@ setTimeout(() => {
     atLeast = Math.max(atLeast, Math.max(...arrivals[i].ends) - liveThen);
     atMost = Math.min(atMost, Math.min(...arrivals[i + 1].ends) - liveThen);
   }
-  console.log(`${Math.round((atLeast + atMost) / 2)} ${Math.round(atLeast)} ${Math.round(atMost)}`);
+  console.log(`${Math.round(atLeast)} ${Math.round(atMost)}`);
 }, Number(seconds) * 1000);
