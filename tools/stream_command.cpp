@@ -61,12 +61,8 @@ void catchStopSignals() {
 constexpr int64_t kSettleMeasures = 16;
 constexpr std::chrono::seconds kStartUpAllowance{4};
 
-void refusedMessage(const IcecastTarget& target, const IcecastSender& sender) {
-  std::fprintf(stderr,
-               "quorvane-tool %s: the server at %s:%u refused the source login for mount %s "
-               "(%s): check the source password and the mount\n",
-               kCommand, target.host.c_str(), target.port, target.mount.c_str(),
-               sender.error().c_str());
+void refusedMessage(const IcecastSender& sender) {
+  std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, sender.error().c_str());
 }
 
 // Blocks SIGINT and SIGTERM in the threads started while it lives.
@@ -143,11 +139,15 @@ int streamCommand(Arguments args) {
   const std::optional<StreamOptions> options = parseStreamOptions(args);
   if (!options) return 2;
   std::string error;
-  const std::optional<std::string> password = readSourcePassword(options->passwordFile, error);
+  std::string warning;
+  const std::optional<std::string> password =
+      readSourcePassword(options->passwordFile, error, warning);
   if (!password) {
     std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, error.c_str());
     return 2;
   }
+  if (!warning.empty())
+    std::fprintf(stderr, "quorvane-tool %s: warning: %s\n", kCommand, warning.c_str());
   catchStopSignals();
 
   std::vector<MountOptions> mounts{{options->target, options->encoder}};
@@ -161,15 +161,15 @@ int streamCommand(Arguments args) {
     // preparation; the station itself connects when its first sound is ready.
     const IcecastSender::Outcome first =
         sender.connect(2000, [] { return stopRequested.load(std::memory_order_acquire); });
-    if (first == IcecastSender::Outcome::refused) {
-      refusedMessage(mount.target, sender);
+    if (first == IcecastSender::Outcome::refused || first == IcecastSender::Outcome::unknownHost) {
+      refusedMessage(sender);
       return 1;
     }
     if (first == IcecastSender::Outcome::unreachable) {
       std::fprintf(stderr,
-                   "quorvane-tool %s: cannot reach %s:%u yet (%s); the station keeps "
+                   "quorvane-tool %s: cannot reach the server yet: %s; the station keeps "
                    "trying\n",
-                   kCommand, mount.target.host.c_str(), mount.target.port, sender.error().c_str());
+                   kCommand, sender.error().c_str());
     }
     sender.disconnect();
   }
@@ -225,7 +225,7 @@ int streamCommand(Arguments args) {
   int status = 0;
   for (size_t i = 0; i < stations.size(); ++i) {
     if (stations[i]->refused() && !stations[i]->everConnected()) {
-      refusedMessage(mounts[i].target, *senders[i]);
+      refusedMessage(*senders[i]);
       status = 1;
     }
   }

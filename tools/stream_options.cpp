@@ -1,6 +1,9 @@
 #include "stream_options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,14 +21,17 @@ constexpr const char* kCommand = "stream";
 std::optional<double> parseDecimal(const char* text) {
   char* end = nullptr;
   const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0') return std::nullopt;
+  // strtod takes "nan" and "inf" too, which no setting can mean.
+  if (end == text || *end != '\0' || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 }  // namespace
 
-std::optional<std::string> readSourcePassword(const std::string& passwordFile, std::string& error) {
+std::optional<std::string> readSourcePassword(const std::string& passwordFile, std::string& error,
+                                              std::string& warning) {
   std::string password;
+  warning.clear();
   if (passwordFile.empty()) {
     const char* value = std::getenv(kPasswordVariable);
     if (value == nullptr || *value == '\0') {
@@ -39,6 +45,11 @@ std::optional<std::string> readSourcePassword(const std::string& passwordFile, s
     if (!file) {
       error = "cannot read the password file '" + passwordFile + "'";
       return std::nullopt;
+    }
+    struct stat status {};
+    if (stat(passwordFile.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
+      warning = "the password file '" + passwordFile +
+                "' can be read by others than its owner; chmod 600 it";
     }
     std::getline(file, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();

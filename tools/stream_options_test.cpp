@@ -26,19 +26,42 @@ class SourcePassword : public testing::Test {
 
 TEST_F(SourcePassword, FirstLineOfTheFileOrTheVariable) {
   std::string error;
-  EXPECT_EQ(readSourcePassword(write("s3cret\r\nsecond line\n"), error), "s3cret");
+  std::string warning;
+  EXPECT_EQ(readSourcePassword(write("s3cret\r\nsecond line\n"), error, warning), "s3cret");
   setenv(kPasswordVariable, "from-env", 1);
-  EXPECT_EQ(readSourcePassword("", error), "from-env");
+  EXPECT_EQ(readSourcePassword("", error, warning), "from-env");
   // The file wins over the variable.
-  EXPECT_EQ(readSourcePassword(write("from-file\n"), error), "from-file");
+  EXPECT_EQ(readSourcePassword(write("from-file\n"), error, warning), "from-file");
 }
 
 TEST_F(SourcePassword, NoneIsAnError) {
   std::string error;
-  EXPECT_FALSE(readSourcePassword("", error));
+  std::string warning;
+  EXPECT_FALSE(readSourcePassword("", error, warning));
   EXPECT_NE(error.find(kPasswordVariable), std::string::npos);
-  EXPECT_FALSE(readSourcePassword(write("\nsecond\n"), error));
-  EXPECT_FALSE(readSourcePassword("/nonexistent/qv-password", error));
+  EXPECT_FALSE(readSourcePassword(write("\nsecond\n"), error, warning));
+  EXPECT_FALSE(readSourcePassword("/nonexistent/qv-password", error, warning));
+}
+
+// A file that others may read draws a warning; the password is still used.
+TEST_F(SourcePassword, WarnsOfAFileOthersCanRead) {
+  std::string error;
+  std::string warning;
+  const std::string path = write("s3cret\n");
+  for (const auto mode :
+       {std::filesystem::perms::owner_read | std::filesystem::perms::group_read,
+        std::filesystem::perms::owner_read | std::filesystem::perms::others_read,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read}) {
+    std::filesystem::permissions(path, mode);
+    EXPECT_EQ(readSourcePassword(path, error, warning), "s3cret");
+    EXPECT_NE(warning.find("can be read by others"), std::string::npos)
+        << static_cast<int>(mode) << ": " << warning;
+  }
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(readSourcePassword(path, error, warning), "s3cret");
+  EXPECT_EQ(warning, "");
 }
 
 std::optional<StreamOptions> parse(std::vector<std::string> words) {
@@ -127,6 +150,12 @@ TEST(StreamOptions, RefusesWhatDescribesNoStation) {
       {"--data", data, "--server", server, "--server", "icecast://h/q.mp3", "--codec", "wav"},
       {"--data", data, "--server", server, "--server"},
       {"--data", data, "--server", server, "--quality", "11"},
+      {"--data", data, "--server", server, "--quality", "nan"},
+      {"--data", data, "--server", server, "--quality", "-nan"},
+      {"--data", data, "--server", server, "--quality", "inf"},
+      {"--data", data, "--server", server, "--quality", "infinity"},
+      {"--data", data, "--server", server, "--codec", "opus", "--bitrate", "nan"},
+      {"--data", data, "--server", server, "--codec", "opus", "--bitrate", "inf"},
       {"--data", data, "--server", server, "--codec", "opus", "--quality", "5"},
       {"--data", data, "--server", server, "--bitrate", "128"},
       {"--data", data, "--server", server, "--codec", "opus", "--bitrate", "600"},

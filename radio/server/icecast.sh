@@ -27,8 +27,31 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Everything below goes into an XML file through sed: only plain forms pass.
 [[ $port =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
   { echo "$0: '$port' is not a port number" >&2; exit 2; }
-[[ $bind_address =~ ^[0-9A-Za-z.:-]+$ ]] ||
+# Icecast's IPv6 listener and its links are not set up here; say so rather
+# than write a server that no link reaches.
+[[ $bind_address == *:* ]] &&
+  { echo "$0: '$bind_address': IPv6 addresses are not supported; give an IPv4 address or 0.0.0.0" >&2; exit 2; }
+[[ $bind_address =~ ^[0-9A-Za-z.-]+$ ]] ||
   { echo "$0: '$bind_address' is not an address to listen on" >&2; exit 2; }
+
+# The name the server gives in its links (status page, playlists). On all
+# addresses that is a name others can reach: the machine's full name, or
+# else its first address beyond the loopback.
+advertised=$bind_address
+case $bind_address in
+  127.*|localhost) ;;
+  *)
+    echo "$0: warning: listening on $bind_address opens the server to the network," \
+      "its admin pages too (behind the admin password in $run_dir/secrets/admin)" >&2
+    if [ "$bind_address" = 0.0.0.0 ]; then
+      advertised=$(hostname -f 2>/dev/null || true)
+      if [[ $advertised != *.* || ! $advertised =~ ^[0-9A-Za-z.-]+$ ]]; then
+        advertised=$(hostname -I 2>/dev/null | tr ' ' '\n' | grep -m1 -E '^[0-9]+(\.[0-9]+){3}$' || true)
+      fi
+      [ -n "$advertised" ] || advertised=127.0.0.1
+    fi
+    ;;
+esac
 if [ -n "$relay_source" ]; then
   [[ $relay_source =~ ^([0-9A-Za-z.-]+):([0-9]{1,5})(/[0-9A-Za-z._-]+)$ ]] ||
     { echo "$0: relay source '$relay_source' is not HOST:PORT/MOUNT" >&2; exit 2; }
@@ -82,12 +105,17 @@ if [ -n "$relay_source" ]; then
   relay+="<local-mount>$relay_mount</local-mount><on-demand>0</on-demand></relay>"
 fi
 
-sed -e "s|@HOSTNAME@|$bind_address|" \
+# Each password on its own line, so that an unusable one stops the script
+# before any configuration is written.
+source_password=$(password source)
+relay_password=$(password relay)
+admin_password=$(password admin)
+sed -e "s|@HOSTNAME@|$advertised|" \
   -e "s|@PORT@|$port|" \
   -e "s|@BIND_ADDRESS@|$bind_address|" \
-  -e "s|@SOURCE_PASSWORD@|$(password source)|" \
-  -e "s|@RELAY_PASSWORD@|$(password relay)|" \
-  -e "s|@ADMIN_PASSWORD@|$(password admin)|" \
+  -e "s|@SOURCE_PASSWORD@|$source_password|" \
+  -e "s|@RELAY_PASSWORD@|$relay_password|" \
+  -e "s|@ADMIN_PASSWORD@|$admin_password|" \
   -e "s|@RUN_DIR@|$run_dir|g" \
   -e "s|@LOG_DIR@|$run_dir/log|" \
   -e "s|@WEB_ROOT@|$run_dir/web|" \

@@ -5,7 +5,9 @@
 #
 # RADIO_PORT (8000) and RADIO_BIND (127.0.0.1; 0.0.0.0 opens it to the
 # network) choose where Icecast listens. The server's directory, with the
-# passwords made on the first run, is BUILD_DIR/radio.
+# passwords made on the first run, is BUILD_DIR/radio. SIGINT, SIGTERM and
+# SIGHUP (the terminal closed) stop the station and the server, and the
+# script never leaves its server running.
 set -euo pipefail
 
 build=${1:?usage: radio/server/run.sh BUILD_DIR}
@@ -16,26 +18,43 @@ run_dir="$build/radio"
 
 command -v icecast2 >/dev/null || { echo "radio: icecast2 is not installed (make deps)" >&2; exit 1; }
 RADIO_DATA="$build/data" "$here/icecast.sh" "$run_dir" "$port" "$bind"
+local_address=$([ "$bind" = 0.0.0.0 ] && echo 127.0.0.1 || echo "$bind")
+# The address the server's links give, made by icecast.sh.
+shown=$(sed -nE 's|.*<hostname>([^<]*)</hostname>.*|\1|p' "$run_dir/icecast.xml")
+
+# Anything that answers on the port already (an icecast2 left over, say)
+# would be taken for this script's own server.
+curl -s --max-time 2 -o /dev/null "http://$local_address:$port/" && taken=1 || taken=$?
+if [ "$taken" != 7 ]; then
+  echo "radio: something listens on $local_address:$port already (an icecast2 left running?);" \
+    "stop it or set RADIO_PORT" >&2
+  exit 1
+fi
 
 icecast_pid=""
 station_pid=""
+# stop STATUS: ends the station, then the server, whatever either says.
 stop() {
-  trap - INT TERM EXIT
-  [ -n "$station_pid" ] && kill -TERM "$station_pid" 2>/dev/null && wait "$station_pid" 2>/dev/null
-  [ -n "$icecast_pid" ] && kill -TERM "$icecast_pid" 2>/dev/null && wait "$icecast_pid" 2>/dev/null
+  set +e
+  trap - INT TERM HUP EXIT
+  if [ -n "$station_pid" ]; then kill -TERM "$station_pid" 2>/dev/null; wait "$station_pid" 2>/dev/null; fi
+  if [ -n "$icecast_pid" ]; then kill -TERM "$icecast_pid" 2>/dev/null; wait "$icecast_pid" 2>/dev/null; fi
   echo "radio: stopped"
+  exit "$1"
 }
-trap stop INT TERM EXIT
+trap 'stop 0' INT TERM HUP
+trap 'stop $?' EXIT
 
 icecast2 -c "$run_dir/icecast.xml" >"$run_dir/icecast.out" 2>&1 &
 icecast_pid=$!
-local_address=$([ "$bind" = 0.0.0.0 ] && echo 127.0.0.1 || echo "$bind")
+answered=""
 for _ in $(seq 100); do
-  curl -sf "http://$local_address:$port/status-json.xsl" >/dev/null && break
   kill -0 "$icecast_pid" 2>/dev/null ||
     { echo "radio: icecast2 did not start: $(cat "$run_dir/icecast.out")" >&2; exit 1; }
+  curl -sf "http://$local_address:$port/status-json.xsl" >/dev/null && { answered=1; break; }
   sleep 0.1
 done
+[ -n "$answered" ] || { echo "radio: icecast2 did not answer on $local_address:$port" >&2; exit 1; }
 
 "$build/tools/quorvane-tool" stream --data "$build/data" \
   --password-file "$run_dir/secrets/source" \
@@ -43,9 +62,10 @@ done
   --server "icecast://$local_address:$port/quorvane.mp3" --codec mp3 &
 station_pid=$!
 
-shown=$local_address
-[ "$bind" = 0.0.0.0 ] && shown=$(hostname -I 2>/dev/null | cut -d' ' -f1)
-echo "radio: listen at http://${shown:-$local_address}:$port/listen.html"
-echo "radio: the streams are http://${shown:-$local_address}:$port/quorvane.ogg (Ogg Vorbis)" \
-  "and http://${shown:-$local_address}:$port/quorvane.mp3 (MP3); Ctrl-C stops the station and the server"
-wait -n "$icecast_pid" "$station_pid" || true
+echo "radio: listen at http://$shown:$port/listen.html"
+echo "radio: the streams are http://$shown:$port/quorvane.ogg (Ogg Vorbis) and" \
+  "http://$shown:$port/quorvane.mp3 (MP3); Ctrl-C stops the station and the server"
+# Whichever ends first ends both; its status is the script's.
+status=0
+wait -n "$icecast_pid" "$station_pid" || status=$?
+stop "$status"

@@ -1,6 +1,19 @@
 #include "station/icecast_sender.h"
 
+#include <arpa/inet.h>
+#include <linux/tcp.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <set>
 
 namespace quorvane::radio {
 
@@ -17,14 +30,78 @@ void sleepMilliseconds(int milliseconds) {
   nanosleep(&pause, nullptr);
 }
 
-// More than this waiting in libshout's queue (some ten seconds of sound) means
-// the server has stopped reading.
-constexpr ssize_t kMostQueuedBytes = 256 * 1024;
+// The kernel's send buffer in front of the server, kept small: left at its
+// default of up to megabytes it would hide a server that stopped reading for
+// minutes. (Linux doubles the value asked for.)
+constexpr int kSendBufferBytes = 8 * 1024;
+
+// What may wait unread without counting as a stall: a reading server keeps
+// its receive window open to a few kilobytes.
+constexpr uint32_t kWindowSlackBytes = 8 * 1024;
+
+// The socket inodes this process holds now. libshout gives no access to its
+// socket, so the one it opens is found as the new one.
+std::set<ino_t> openSockets() {
+  std::set<ino_t> sockets;
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  const int highest = limit.rlim_cur < 65536 ? static_cast<int>(limit.rlim_cur) : 65536;
+  for (int fd = 0; fd < highest; ++fd) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode)) sockets.insert(status.st_ino);
+  }
+  return sockets;
+}
+
+// The socket connected to `port` that is not among `before`, or -1.
+int newSocketTo(const std::set<ino_t>& before, uint16_t port) {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  const int highest = limit.rlim_cur < 65536 ? static_cast<int>(limit.rlim_cur) : 65536;
+  for (int fd = 0; fd < highest; ++fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) || before.count(status.st_ino) != 0)
+      continue;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
+    const uint16_t peerPort =
+        peer.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in&>(peer).sin_port)
+        : peer.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(peer).sin6_port)
+                                     : 0;
+    if (peerPort == port) return fd;
+  }
+  return -1;
+}
+
+// libshout's failure codes in words; its own texts ("No error" among them)
+// say too little.
+std::string describe(int code, const IcecastTarget& target) {
+  switch (code) {
+    case SHOUTERR_NOCONNECT:
+      return "nothing accepts connections at " + target.host + ":" + std::to_string(target.port);
+    case SHOUTERR_NOLOGIN:
+      return "the server at " + target.host + ":" + std::to_string(target.port) +
+             " refused the source login for mount " + target.mount +
+             ": check the source password and the mount (no other source may hold it)";
+    case SHOUTERR_SOCKET:
+      return "the connection broke";
+    case SHOUTERR_MALLOC:
+      return "out of memory";
+    case SHOUTERR_BUSY:
+    case SHOUTERR_RETRY:
+      return "the server did not answer in time";
+    case SHOUTERR_UNCONNECTED:
+      return "not connected";
+    default:
+      return "libshout error " + std::to_string(code);
+  }
+}
 
 }  // namespace
 
 IcecastSender::IcecastSender(const IcecastTarget& target, const std::string& password, Codec codec)
-    : codec_(codec) {
+    : target_(target), codec_(codec) {
   static ShoutLibrary library;
   shout_ = shout_new();
   if (shout_ == nullptr) return;
@@ -50,13 +127,33 @@ IcecastSender::~IcecastSender() {
 
 IcecastSender::Outcome IcecastSender::connect(int timeoutMilliseconds,
                                               const std::function<bool()>& stop) {
-  if (shout_ == nullptr) return Outcome::unreachable;
+  if (shout_ == nullptr) {
+    error_ = "out of memory";
+    return Outcome::unreachable;
+  }
   disconnect();
+  // libshout says "couldn't connect" alike for a name that does not resolve
+  // and a server that is down; only the first is a mistake to tell as such.
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* addresses = nullptr;
+  const int lookup = getaddrinfo(target_.host.c_str(), nullptr, &hints, &addresses);
+  if (addresses != nullptr) freeaddrinfo(addresses);
+  if (lookup == EAI_NONAME || lookup == EAI_FAIL || lookup == EAI_NODATA) {
+    error_ = "the host name " + target_.host + " does not resolve";
+    return Outcome::unknownHost;
+  }
+  // The socket is found as the one that appears during shout_open, so the
+  // mounts of one station open their connections one at a time.
+  static std::mutex opening;
+  const std::lock_guard<std::mutex> oneAtATime(opening);
+  const std::set<ino_t> before = openSockets();
   int status = shout_open(shout_);
   constexpr int kPollMilliseconds = 20;
   for (int waited = 0; status == SHOUTERR_BUSY || status == SHOUTERR_RETRY;
        waited += kPollMilliseconds) {
     if (waited >= timeoutMilliseconds || stop()) {
+      error_ = describe(status, target_);
       shout_close(shout_);
       return Outcome::unreachable;
     }
@@ -65,8 +162,16 @@ IcecastSender::Outcome IcecastSender::connect(int timeoutMilliseconds,
   }
   if (status == SHOUTERR_SUCCESS || status == SHOUTERR_CONNECTED) {
     connected_ = true;
+    lastProgress_ = std::chrono::steady_clock::now();
+    error_.clear();
+    socket_ = newSocketTo(before, target_.port);
+    if (socket_ >= 0) {
+      setsockopt(socket_, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
+    }
     return Outcome::connected;
   }
+  // Without blocking, a refused connection shows as a socket error.
+  error_ = describe(status == SHOUTERR_SOCKET ? SHOUTERR_NOCONNECT : status, target_);
   shout_close(shout_);
   return status == SHOUTERR_NOLOGIN ? Outcome::refused : Outcome::unreachable;
 }
@@ -79,7 +184,27 @@ bool IcecastSender::send(const std::string& pages) {
   const bool sent = codec_ == Codec::flac
                         ? shout_send_raw(shout_, bytes, pages.size()) >= 0
                         : shout_send(shout_, bytes, pages.size()) == SHOUTERR_SUCCESS;
-  if (!sent || shout_queuelen(shout_) > kMostQueuedBytes) {
+  if (!sent) {
+    error_ = describe(shout_get_errno(shout_), target_);
+    disconnect();
+    return false;
+  }
+  // A server that reads takes what is sent, if not always at once (a join
+  // sends a second of sound together). What waits unread grows by all that
+  // is sent only while the server takes nothing; for a while, it has
+  // stopped reading.
+  const auto now = std::chrono::steady_clock::now();
+  const size_t waiting = unread();
+  if (waiting <= kWindowSlackBytes || waiting < lastUnread_ + pages.size() / 2) lastProgress_ = now;
+  lastUnread_ = waiting;
+  if (now - lastProgress_ > kLongestStall) {
+    error_ = "the server stopped reading";
+    // Reset rather than close, so that the kernel does not go on delivering
+    // the stale sound once the server reads again.
+    if (socket_ >= 0) {
+      const linger reset{1, 0};
+      setsockopt(socket_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
     disconnect();
     return false;
   }
@@ -96,13 +221,28 @@ bool IcecastSender::setTitle(const std::string& title) {
   return set;
 }
 
+size_t IcecastSender::unread() {
+  const ssize_t queued = shout_queuelen(shout_);
+  size_t waiting = queued > 0 ? static_cast<size_t>(queued) : 0;
+  if (socket_ < 0) return waiting;
+  // The server's receive window closes as what it has not read piles up in
+  // its kernel, long before our own queue grows.
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+      size < offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
+    return waiting;
+  }
+  largestWindow_ = std::max(largestWindow_, info.tcpi_snd_wnd);
+  return waiting + (largestWindow_ - info.tcpi_snd_wnd);
+}
+
 void IcecastSender::disconnect() {
   if (connected_) shout_close(shout_);
   connected_ = false;
-}
-
-std::string IcecastSender::error() const {
-  return shout_ == nullptr ? "out of memory" : shout_get_error(shout_);
+  socket_ = -1;
+  largestWindow_ = 0;
+  lastUnread_ = 0;
 }
 
 }  // namespace quorvane::radio

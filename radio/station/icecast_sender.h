@@ -1,6 +1,7 @@
 #pragma once
 #include <shout/shout.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -18,8 +19,13 @@ class IcecastSender {
   enum class Outcome {
     connected,
     refused,      // the server answered, but not for this password or mount
+    unknownHost,  // the host name does not resolve
     unreachable,  // no answer, or the connection failed
   };
+
+  // A server that takes nothing of what waits for this long has stopped
+  // reading.
+  static constexpr std::chrono::milliseconds kLongestStall{1000};
 
   IcecastSender(const IcecastTarget& target, const std::string& password, Codec codec);
   ~IcecastSender();
@@ -31,7 +37,8 @@ class IcecastSender {
   Outcome connect(int timeoutMilliseconds, const std::function<bool()>& stop);
 
   // Hands the pages to the server; false when the connection is lost or the
-  // server has stopped taking data.
+  // server has stopped taking data. What was queued for a stopped server is
+  // then thrown away, so it can never reach a listener late.
   bool send(const std::string& pages);
 
   // The title players show, sent to the server beside the sound: MP3
@@ -43,13 +50,24 @@ class IcecastSender {
 
   void disconnect();
   bool connected() const { return connected_; }
-  // libshout's description of the last failure.
-  std::string error() const;
+  // What the last failure was, in words.
+  std::string error() const { return error_; }
 
  private:
   shout_t* shout_;
+  IcecastTarget target_;
   Codec codec_;
   bool connected_ = false;
+  int socket_ = -1;
+  std::string error_;
+  // What was sent and is not read yet: in libshout's queue, or in the
+  // server's kernel.
+  size_t unread();
+
+  uint32_t largestWindow_ = 0;
+  size_t lastUnread_ = 0;
+  // When the server last took some of what waited, or had little waiting.
+  std::chrono::steady_clock::time_point lastProgress_;
 };
 
 }  // namespace quorvane::radio

@@ -12,6 +12,14 @@ std::optional<IcecastTarget> parseIcecastUrl(const std::string& url,
   static const std::regex kUrl(
       "icecast://(?:([A-Za-z0-9._-]+)(:[^@]*)?@)?([A-Za-z0-9.-]+)(?::([0-9]{1,5}))?"
       "(/[A-Za-z0-9._~-]+(?:/[A-Za-z0-9._~-]+)*)");
+  // An IPv6 literal would need brackets in the request's Host line, which
+  // libshout does not write: such a server is reached through a host name.
+  static const std::regex kBracketedHost("icecast://(?:[^@/]*@)?\\[.*");
+  if (std::regex_match(url, kBracketedHost)) {
+    error = "IPv6 addresses such as in '" + url +
+            "' are not supported; give a host name or an IPv4 address";
+    return std::nullopt;
+  }
   std::smatch parts;
   if (!std::regex_match(url, parts, kUrl)) {
     error = "'" + url + "' is not icecast://HOST:PORT/MOUNT";
@@ -35,7 +43,20 @@ std::optional<IcecastTarget> parseIcecastUrl(const std::string& url,
     }
     target.port = static_cast<uint16_t>(port);
   }
+  // A name longer than DNS allows could never resolve.
+  static const std::regex kHostName("[A-Za-z0-9-]{1,63}(?:\\.[A-Za-z0-9-]{1,63})*\\.?");
+  if (target.host.size() > 253 || !std::regex_match(target.host, kHostName)) {
+    error = "'" + target.host.substr(0, 64) + (target.host.size() > 64 ? "...'" : "'") +
+            " is not a host name (labels of 1 to 63 letters, digits or '-', 253 in all)";
+    return std::nullopt;
+  }
   target.mount = parts[5];
+  // Icecast answers a mount with . or .. steps with 400 Bad Request.
+  static const std::regex kDotStep(".*/\\.\\.?(?:/.*)?");
+  if (std::regex_match(target.mount, kDotStep)) {
+    error = "the mount '" + target.mount + "' holds a . or .. step, which Icecast refuses";
+    return std::nullopt;
+  }
   return target;
 }
 

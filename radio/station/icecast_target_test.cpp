@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace quorvane::radio {
 namespace {
 
@@ -41,6 +43,15 @@ TEST(IcecastUrl, RefusesPasswordsAndOddForms) {
       "icecast://127.0.0.1:8000/q.ogg?x=1",
       "icecast://127.0.0.1:8000/q ogg",
       "icecast://127.0.0.1:8000/../q.ogg\r\n",
+      // Icecast answers these with 400; libshout then waits for ever.
+      "icecast://127.0.0.1:8000/../q.ogg",
+      "icecast://127.0.0.1:8000/a/./q.ogg",
+      "icecast://127.0.0.1:8000/a/..",
+      // Names DNS cannot hold: a label over 63 characters, over 253 in all.
+      "icecast://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.org/q.ogg",
+      "icecast://a..b/q.ogg",
+      "icecast://[::1]:8000/q.ogg",
+      "icecast://source@[::1]/q.ogg",
   };
   for (const char* url : refused) {
     std::string error;
@@ -51,6 +62,22 @@ TEST(IcecastUrl, RefusesPasswordsAndOddForms) {
   parseIcecastUrl(refused[0], kAdvice, error);
   EXPECT_EQ(error, std::string("the server address holds a password; ") + kAdvice);
   EXPECT_EQ(error.find("hackme"), std::string::npos) << "the error repeats the password";
+
+  // Each refusal names its cause rather than the whole form.
+  const std::pair<std::string, const char*> causes[] = {
+      {"icecast://[::1]:8000/q.ogg", "IPv6 addresses"},
+      {"icecast://" + std::string(300, 'a') + ":8000/q.ogg", "is not a host name"},
+      {"icecast://" + std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+           std::string(63, 'c') + "." + std::string(63, 'd') + ":8000/q.ogg",
+       "is not a host name"},
+      {"icecast://127.0.0.1:8000/../x", "holds a . or .. step"},
+  };
+  for (const auto& [url, cause] : causes) {
+    EXPECT_FALSE(parseIcecastUrl(url, kAdvice, error)) << url;
+    EXPECT_NE(error.find(cause), std::string::npos) << url << ": " << error;
+  }
+  // Dots inside a step name are plain characters.
+  EXPECT_TRUE(parseIcecastUrl("icecast://h/a..b/.q.ogg", kAdvice, error)) << error;
 }
 
 }  // namespace

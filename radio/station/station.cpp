@@ -97,7 +97,8 @@ bool Station::process(const SoundBlock& block) {
   // where its schedule stands, kAhead past the clock.
   const int64_t liveFrame = framesBetween(origin_, now);
   const int64_t firstToSend = joined_ ? liveFrame : framesBetween(origin_, now + kAhead);
-  if (joined_ && liveFrame > chunkStart && !late_) {
+  // Pieces made while the server is away are dropped unsent, not late.
+  if (joined_ && sender_.connected() && liveFrame > chunkStart && !late_) {
     std::fprintf(stderr,
                  "quorvane-tool stream: late: measure %lld at %.2f s was ready %lld ms after its "
                  "time; skipping to the clock\n",
@@ -192,27 +193,35 @@ void Station::tryToConnect(WallClock::time_point now) {
                    static_cast<double>(millisecondsBetween(lostAt_, WallClock::now())) / 1000.0);
     }
     everConnected_ = true;
+    refused_ = false;
+    lastFailure_.clear();
     backoff_ = milliseconds(0);
     // The time spent connecting is behind us: join the clock again.
     joined_ = false;
     titled_ = false;
     return;
   }
-  if (outcome == IcecastSender::Outcome::refused) {
+  // A wrong password or mount, or a name that does not resolve, will not
+  // mend by itself before the station was ever on the air: the caller says
+  // why and stops. Later, the server's keeper may be changing it: the station
+  // says what it is, once, and keeps trying.
+  if (outcome == IcecastSender::Outcome::refused ||
+      outcome == IcecastSender::Outcome::unknownHost) {
     refused_ = true;
-    if (!everConnected_) return;  // the caller says why and stops
+    if (!everConnected_) return;
   }
-  if (backoff_ == milliseconds(0)) {
-    lostAt_ = now;
-    std::fprintf(stderr, "quorvane-tool stream: cannot reach the server (%s); trying again\n",
-                 sender_.error().c_str());
+  if (backoff_ == milliseconds(0)) lostAt_ = now;
+  if (sender_.error() != lastFailure_) {
+    lastFailure_ = sender_.error();
+    std::fprintf(stderr, "quorvane-tool stream: cannot reach the server: %s; trying again\n",
+                 lastFailure_.c_str());
   }
   backoff_ = std::clamp(backoff_ * 2, kFirstBackoff, kLongestBackoff);
   nextAttempt_ = WallClock::now() + backoff_;
 }
 
-void Station::lose(const char* why) {
-  std::fprintf(stderr, "quorvane-tool stream: lost the server (%s); trying again\n", why);
+void Station::lose(const std::string& why) {
+  std::fprintf(stderr, "quorvane-tool stream: lost the server (%s); trying again\n", why.c_str());
   sender_.disconnect();
   encoder_.reset();
   pages_.clear();
@@ -224,7 +233,7 @@ void Station::lose(const char* why) {
 void Station::sendPages() {
   if (pages_.empty()) return;
   if (!sender_.send(pages_)) {
-    lose("the connection broke or the server stopped reading");
+    lose(sender_.error());
     return;
   }
   pages_.clear();

@@ -42,7 +42,8 @@ class Station {
   void run(BlockRing& ring);
 
   // For the caller's first contact with the server: a refusal before any
-  // connection succeeded is a wrong password or mount, not an outage.
+  // connection succeeded (a wrong password or mount, or a name that does
+  // not resolve) is a mistake to tell, not an outage.
   bool everConnected() const { return everConnected_; }
   bool refused() const { return refused_; }
 
@@ -57,7 +58,7 @@ class Station {
   // False when a stop was requested.
   bool waitUntil(WallClock::time_point until);
   void tryToConnect(WallClock::time_point now);
-  void lose(const char* why);
+  void lose(const std::string& why);
   void sendPages();
 
   IcecastSender& sender_;
@@ -79,7 +80,8 @@ class Station {
   std::map<uint32_t, MeasureLabel> labels_;
 
   bool everConnected_ = false;
-  bool refused_ = false;
+  bool refused_ = false;     // the last attempt met a lasting refusal
+  std::string lastFailure_;  // told once until it changes
   WallClock::time_point nextAttempt_;
   std::chrono::milliseconds backoff_{0};
   WallClock::time_point lostAt_;

@@ -1,0 +1,59 @@
+# A server that stops reading (frozen with SIGSTOP for 20 s) is noticed within
+# a few seconds; a listener connected through the freeze gets at most a
+# couple of seconds of stale sound once the server reads again, and one that
+# connects then hears the live song.
+source "$(dirname "$0")/radio_lib.sh"
+
+port=$(free_port)
+start_icecast server "$port"
+start_station station server "$port" /live.ogg
+start=$(wait_for_join station)
+sleep 3
+
+curl -s "http://127.0.0.1:$port/live.ogg" >"$E2E_DIR/through.ogg" &
+RADIO_PIDS+=("$!")
+sleep 4
+kill -STOP "$ICECAST_PID_server"
+frozen=$(date +%s.%N)
+noticed=""
+for _ in $(seq 150); do
+  if grep -q "the server stopped reading" "$E2E_DIR/station.log"; then
+    noticed=$(date +%s.%N)
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$noticed" ] || { kill -CONT "$ICECAST_PID_server"; fail "a frozen server went unnoticed for 15 s"; }
+awk -v a="$frozen" -v b="$noticed" 'BEGIN { printf "the freeze was noticed after %.1f s\n", b - a }'
+sleep 20
+before=$(stat -c %s "$E2E_DIR/through.ogg")
+kill -CONT "$ICECAST_PID_server"
+sleep 6
+
+# What the listener got after the server woke up was made before the freeze.
+head -c "$before" "$E2E_DIR/through.ogg" >"$E2E_DIR/before.ogg"
+decoded_seconds() {
+  ffmpeg -nostdin -loglevel quiet -i "$1" -f s16le -ac 2 -ar 44100 - | wc -c |
+    awk '{ printf "%.2f", $1 / 176400 }'
+}
+all=$(decoded_seconds "$E2E_DIR/through.ogg")
+early=$(decoded_seconds "$E2E_DIR/before.ogg")
+echo "the listener through the freeze: $early s before it, $all s in all"
+awk -v a="$all" -v e="$early" 'BEGIN { exit !(a - e <= 2.5) }' ||
+  fail "the listener got $(awk -v a="$all" -v e="$early" 'BEGIN { print a - e }') s of stale sound after the freeze"
+awk -v a="$frozen" -v b="$noticed" 'BEGIN { exit !(b - a <= 4) }' || fail "the freeze was noticed too late"
+
+# A listener now hears the live song.
+listen "$port" /live.ogg 6 "$E2E_DIR/after.raw" >"$E2E_DIR/after.live"
+live=$(cat "$E2E_DIR/after.live")
+render_from "$start" $(( live / 176400 + 1 - start + 1 + 3 )) "$E2E_DIR/render.raw"
+line=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/after.raw" "$live")
+echo "after the freeze: $line"
+behind=$(( live - (start - 1) * 176400 - $(field lag "$line") ))
+awk -v b=$behind 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / 44100 }'
+[ ${behind#-} -le 132300 ] || fail "the listener heard sound $behind frames from the live position"
+# Nothing is sent between the loss and the new connection, so nothing is late.
+awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /late:/ { found = 1 }
+  END { exit found }' "$E2E_DIR/station.log" ||
+  fail "late pieces reported while nothing was sent: $(cat "$E2E_DIR/station.log")"
+echo "PASS"

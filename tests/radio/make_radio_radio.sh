@@ -1,0 +1,84 @@
+# `make radio` (radio/server/run.sh) stops its own server on SIGHUP, SIGINT
+# and SIGTERM; it refuses a port something else answers on; on all addresses
+# it warns once and gives a name others can reach; it refuses IPv6 clearly.
+# radio/server/icecast.sh refuses an unusable secret and writes nothing then.
+source "$(dirname "$0")/radio_lib.sh"
+
+build="$E2E_DIR/build"
+mkdir -p "$build"
+ln -s "$QV_BUILD/tools" "$build/tools"
+ln -s "$(cd "$QV_DATA" && pwd)" "$build/data"
+
+# run_radio NAME PORT [VARIABLES...]: run.sh in the background, its stop
+# signals at their defaults (a background job of a script ignores SIGINT).
+run_radio() {
+  local name=$1 port=$2
+  shift 2
+  env RADIO_PORT="$port" "$@" env --default-signal=INT,HUP,TERM \
+    "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/$name.out" 2>&1 &
+  RUN_PID=$!
+  RADIO_PIDS+=("$RUN_PID")
+}
+
+# answers PORT: true when something serves HTTP there.
+answers() { curl -s --max-time 2 -o /dev/null "http://127.0.0.1:$1/"; [ $? != 7 ]; }
+
+first=1
+for signal in HUP INT TERM; do
+  port=$(free_port)
+  # The first run binds all addresses.
+  if [ $first = 1 ]; then run_radio "$signal" "$port" RADIO_BIND=0.0.0.0; else run_radio "$signal" "$port"; fi
+  for _ in $(seq 100); do grep -q "listen at" "$E2E_DIR/$signal.out" && break; sleep 0.1; done
+  grep -q "listen at" "$E2E_DIR/$signal.out" || fail "run.sh did not start: $(cat "$E2E_DIR/$signal.out")"
+  if [ $first = 1 ]; then
+    [ "$(grep -c "opens the server to the network" "$E2E_DIR/$signal.out")" = 1 ] ||
+      fail "no single warning on all addresses: $(cat "$E2E_DIR/$signal.out")"
+    grep -q "http://0\.0\.0\.0\|<hostname>0\.0\.0\.0" "$E2E_DIR/$signal.out" "$build/radio/icecast.xml" &&
+      fail "0.0.0.0 advertised: $(cat "$E2E_DIR/$signal.out")"
+    shown=$(sed -nE 's|.*listen at http://([^:/]+):.*|\1|p' "$E2E_DIR/$signal.out")
+    [ -n "$shown" ] && grep -q "<hostname>$shown</hostname>" "$build/radio/icecast.xml" ||
+      fail "the page and the server's links give different names: $shown"
+    # Asked without a Host line, as the status page does, Icecast gives its own name.
+    for _ in $(seq 300); do
+      curl -sf -H "Host:" "http://127.0.0.1:$port/quorvane.ogg.m3u" | grep -q "^http://$shown:$port/quorvane.ogg" && break
+      sleep 0.2
+    done
+    curl -sf -H "Host:" "http://127.0.0.1:$port/quorvane.ogg.m3u" | grep -q "^http://$shown:$port/quorvane.ogg" ||
+      fail "the playlist does not give http://$shown:$port/: $(curl -s -H "Host:" "http://127.0.0.1:$port/quorvane.ogg.m3u")"
+    first=0
+  fi
+  kill -"$signal" "$RUN_PID"
+  status=0
+  for _ in $(seq 100); do kill -0 "$RUN_PID" 2>/dev/null || break; sleep 0.1; done
+  wait "$RUN_PID" || status=$?
+  answers "$port" && fail "SIG$signal left the server running on $port: $(cat "$E2E_DIR/$signal.out")"
+  [ $status = 0 ] && grep -q "radio: stopped" "$E2E_DIR/$signal.out" ||
+    fail "SIG$signal: status $status: $(cat "$E2E_DIR/$signal.out")"
+  echo "SIG$signal stopped run.sh and its server"
+done
+
+# A server that is not its own answers on the port.
+port=$(free_port)
+start_icecast other "$port"
+run_radio taken "$port"
+status=0
+wait "$RUN_PID" || status=$?
+[ $status = 1 ] && grep -q "listens on 127.0.0.1:$port already" "$E2E_DIR/taken.out" &&
+  ! grep -q "listen at" "$E2E_DIR/taken.out" || fail "a taken port: status $status: $(cat "$E2E_DIR/taken.out")"
+
+# IPv6 is refused clearly.
+run_radio ipv6 "$(free_port)" RADIO_BIND=::1
+status=0
+wait "$RUN_PID" || status=$?
+[ $status = 2 ] && grep -q "IPv6 addresses are not supported" "$E2E_DIR/ipv6.out" ||
+  fail "RADIO_BIND=::1: status $status: $(cat "$E2E_DIR/ipv6.out")"
+
+# An unusable secret stops icecast.sh before it writes a configuration.
+mkdir -p "$E2E_DIR/bad/secrets"
+echo 'bad pass!' >"$E2E_DIR/bad/secrets/source"
+status=0
+"$RADIO_SERVER_DIR/icecast.sh" "$E2E_DIR/bad" "$(free_port)" 2>"$E2E_DIR/bad.err" || status=$?
+[ $status = 1 ] && grep -q "letters and digits only" "$E2E_DIR/bad.err" ||
+  fail "a bad secret: status $status: $(cat "$E2E_DIR/bad.err")"
+[ -e "$E2E_DIR/bad/icecast.xml" ] && fail "a configuration was written: $(grep -i password "$E2E_DIR/bad/icecast.xml")"
+echo "PASS"
