@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_plan.h"
+#include "score/sample_tables.h"
 #include "test_support/loaded_wav.h"
 
 namespace quorvane::data {
@@ -19,6 +20,14 @@ namespace {
 constexpr int kCeiling = 31200;           // -0.4 dBFS
 constexpr int kSecondaryCeiling = 23300;  // -2.9 dBFS
 constexpr int kNearlySilent = 1000;
+// The secondaries that the dense mask rows pile up into blasts, held lower:
+// RMS of their loudest measure as the program plays them (table volume less
+// 20, of 128). Over a whole cycle of the song these files at -17 and -18.6
+// dB made nearly all the mixdown's clipping.
+const int kPiledUpSecondaries[] = {4, 6};
+constexpr double kPiledUpCeilingDb = -21.0;
+constexpr int kSecondaryVolumeCut = 20;
+constexpr double kUnityVolume = 128.0;
 // The sequencer starts and stops hits without fades; an offset in the
 // material turns every such edge into a step that clicks.
 constexpr double kLargestOffset = 33;  // -60 dBFS
@@ -43,6 +52,26 @@ TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughUnclippedAndCentre
     const double frames = static_cast<double>(wav.samples.size() / 2);
     EXPECT_LE(std::fabs(sums[0] / frames), kLargestOffset) << name << " has an offset on the left";
     EXPECT_LE(std::fabs(sums[1] / frames), kLargestOffset) << name << " has an offset on the right";
+  }
+}
+
+TEST(DataFiles, SecondariesThatPileUpPlayUnderTheirCeiling) {
+  constexpr size_t kMeasureWords = 4 * 44100 * 2;
+  for (int n : kPiledUpSecondaries) {
+    const std::string name = secondaryFileName(n);
+    const LoadedWav wav = loadWav(name);
+    ASSERT_TRUE(inProgramFormat(wav)) << name << ": " << SDL_GetError();
+    ASSERT_GE(wav.samples.size(), kMeasureWords) << name;
+    double loudest = 0;
+    for (size_t at = 0; at + kMeasureWords <= wav.samples.size(); at += kMeasureWords) {
+      double sum = 0;
+      for (size_t i = at; i < at + kMeasureWords; ++i)
+        sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
+      loudest = std::max(loudest, sum / kMeasureWords / (32768.0 * 32768.0));
+    }
+    const double tableDb =
+        20 * std::log10((secVolumeArray[n] - kSecondaryVolumeCut) / kUnityVolume);
+    EXPECT_LE(10 * std::log10(loudest) + tableDb, kPiledUpCeilingDb) << name << " plays too loud";
   }
 }
 
