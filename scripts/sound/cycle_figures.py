@@ -110,7 +110,9 @@ def main():
     blocks, clips = read_render(args.raw)
     trace = read_trace(args.trace)
     measures = clips.size
-    trace = trace[:measures]
+    # A start past the first measures replays up to 64 measures silently
+    # first; the trace lists them, the render does not.
+    trace = trace[-measures:]
     numbers = np.array([t["measure"] for t in trace], dtype=np.int64)
     per_measure = lufs(blocks.reshape(measures, -1).mean(axis=1))
     median = float(np.median(per_measure))
