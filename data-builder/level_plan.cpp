@@ -34,29 +34,23 @@ double materialRms(double layerRmsDb, int volume) {
 // all where the mask rows double the secondary hits: over a whole cycle of
 // the song they made 30-second blasts and nearly all the mixdown's clipping.
 const std::map<int, double> kSecondaryTrimDb = {{1, -3.0}, {2, -4.0}, {3, -4.0},
-                                                {4, -9.0}, {5, -4.0}, {6, -6.0},
+                                                {4, -6.0}, {5, -4.0}, {6, -3.0},
                                                 {7, -2.0}, {8, -2.0}, {10, -3.0}};
 
-// The primaries with the highest table volumes play 4 to 5 dB over the
-// others, which cannot be made up to the plan; under the dense mask rows they
-// made the loudest measures of the cycle that the secondaries did not.
-const std::map<int, double> kPrimaryTrimDb = {{7, -3.0}, {11, -4.0}, {12, -3.0}, {13, -3.0}};
-
-double trimDb(const std::map<int, double>& trims, int number) {
-  const auto it = trims.find(number);
-  return it == trims.end() ? 0.0 : it->second;
+double secondaryTrimDb(int number) {
+  const auto it = kSecondaryTrimDb.find(number);
+  return it == kSecondaryTrimDb.end() ? 0.0 : it->second;
 }
 
 }  // namespace
 
 double primaryRmsDb(int number) {
-  return materialRms(kPrimaryLayerRmsDb, sampleVolArray[number] - kPrimaryVolumeCut) +
-         trimDb(kPrimaryTrimDb, number);
+  return materialRms(kPrimaryLayerRmsDb, sampleVolArray[number] - kPrimaryVolumeCut);
 }
 
 double secondaryRmsDb(int number) {
   return materialRms(kSecondaryLayerRmsDb, secVolumeArray[number] - kSecondaryVolumeCut) +
-         trimDb(kSecondaryTrimDb, number);
+         secondaryTrimDb(number);
 }
 
 }  // namespace quorvane::data
