@@ -6,19 +6,21 @@ JOBS ?= $(shell nproc)
 # twice as many run as there are processors.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 SANITIZE ?=
+# How long `make fuzz` runs each fuzz target.
+FUZZ_SECONDS ?= 600
 
 # What the programs need to build and run, and what the tests drive them with.
 RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf2.0-dev \
   ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
 RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev icecast2 curl
 TEST_PACKAGES := libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool imagemagick \
-  sox ffmpeg chromium iproute2
+  sox ffmpeg chromium iproute2 clang libclang-rt-14-dev
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh
 # checks the package with.
 PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps package-deps build data run run-classic radio test test-long test-asan test-tsan deb clean
+.PHONY: all deps package-deps build data run run-classic radio test test-long test-asan test-tsan fuzz deb clean
 
 all: build
 
@@ -69,7 +71,7 @@ run-classic: data
 
 # A local Icecast with the live station on it; Ctrl-C stops both.
 radio: data
-	radio/run.sh $(BUILD_DIR)
+	radio/server/run.sh $(BUILD_DIR)
 
 test: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -LE long
@@ -85,6 +87,14 @@ test-asan test-tsan: test-%: deps
 	cmake --preset $*
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(TEST_JOBS)
+
+# Every fuzz target (fuzz/) for FUZZ_SECONDS seconds, built with clang in
+# build-fuzz; what they find beyond the checked-in seeds stays in
+# build-fuzz/fuzz-work.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh build-fuzz
 
 # The Debian package quorvane_VERSION_amd64.deb, in the build directory.
 deb: package-deps data

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "score/audio_format.h"
 #include "audio/mix_audio.h"
+#include "platform/simd_level.h"
+#include "score/audio_format.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "pidigits/fast_expm.h"
 #include "pidigits/fast_expm_kernels.h"
 #include "pidigits/fast_series.h"
+#include "platform/simd_level.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ quorvane::DigitSums fastSums(int32_t n, SimdLevel level) {
 constexpr int32_t kPositions[] = {100001, 1000001, 4000001, quorvane::kHighestPiPosition};
 // Reference runs at or above this position are measured once.
 constexpr int32_t kSingleRunFrom = 1000001;
-// Targets: the fast form within a second at the last position, and at least
+// Targets: the fast form within kMaxFastSeconds at the last position, and at least
 // this many times faster than the reference everywhere.
 constexpr double kMaxFastSeconds = 0.15;
 constexpr double kMinSpeedUp = 50.0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/reverb.h"
+#include "platform/simd_level.h"
 #include "score/audio_format.h"
 #include "sequencer/drum_voices.h"
 #include "sequencer/step_sequencer.h"
@@ -86,10 +87,16 @@ BENCHMARK(BM_ReverbEchoPasses)
 void BM_BuildSequencePrimary(benchmark::State& state) {
   EngineFixture f;
   const std::vector<uint8_t> sample = noise(kSampleBytes, 8000, 3);
-  SequencerContext context = f.engine.sequencerContext();
+  SequencerContext context = f.engine.sequencerContext(0);
   for (auto _ : state) {
-    BuildSequence(context, sample.data(), kSampleBytes, 0x3FFF3FFF, 123456, 40000, 3, true, 0, 40,
-                  false, kNoRepeat, 0);
+    BuildSequence(context, {.sample = sample.data(),
+                            .sampleLen = kSampleBytes,
+                            .stepMask = 0x3FFF3FFF,
+                            .sampleOffset = 123456,
+                            .stepLen = 40000,
+                            .stepAdvance = 3,
+                            .echo = true,
+                            .volume = 40});
   }
 }
 BENCHMARK(BM_BuildSequencePrimary)->Unit(benchmark::kMillisecond);
@@ -101,7 +108,7 @@ void BM_DrumVoicesBusiestGroup(benchmark::State& state) {
   const std::vector<uint8_t> kit = noise(kKitBytes, 8000, 4);
   f.engine.samples.drumSample = const_cast<uint8_t*>(kit.data());
   f.engine.samples.drumSampleLen = kKitBytes;
-  SequencerContext context = f.engine.sequencerContext();
+  SequencerContext context = f.engine.sequencerContext(0);
   for (auto _ : state) {
     buildAccent(context, 22, 2);
     buildSnare(context, 14);

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "file_plan.h"
-#include "pi_walk_picture.h"
-#include "wav_file.h"
+#include "common/file_plan.h"
+#include "common/wav_file.h"
+#include "picture/pi_walk_picture.h"
 
 namespace quorvane::data {
 namespace {

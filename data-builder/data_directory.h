@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "material.h"
+#include "common/material.h"
 
 namespace quorvane::data {
 

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "file_plan.h"
+#include "common/file_plan.h"
+#include "common/test_support/loaded_wav.h"
+#include "score/arrangement_tables.h"
+#include "score/audio_format.h"
 #include "score/sample_tables.h"
-#include "test_support/loaded_wav.h"
 
 namespace quorvane::data {
 namespace {
@@ -21,14 +23,12 @@ constexpr int kCeiling = 31200;           // -0.4 dBFS
 constexpr int kSecondaryCeiling = 23300;  // -2.9 dBFS
 constexpr int kNearlySilent = 1000;
 // RMS of a secondary's loudest measure as the program plays it (table
-// volume less 20, of 128). Over a whole cycle of the song the secondaries
-// that the dense mask rows pile up, the alto sax at -17 dB and the saw
-// arpeggio at -18.6, made the loudest measures and nearly all the mixdown's
-// clipping.
+// volume less kSecondaryVolumeCut, of kFullVolume). Over a whole cycle of
+// the song the secondaries that the dense mask rows pile up, the alto sax at
+// -17 dB and the saw arpeggio at -18.6, made the loudest measures and nearly
+// all the mixdown's clipping.
 const int kPiledUpSecondaries[] = {4, 6};
 constexpr double kPiledUpInMixCeilingDb = -20.0;
-constexpr int kSecondaryVolumeCut = 20;
-constexpr double kUnityVolume = 128.0;
 // The sequencer starts and stops hits without fades; an offset in the
 // material turns every such edge into a step that clicks.
 constexpr double kLargestOffset = 33;  // -60 dBFS
@@ -74,7 +74,7 @@ TEST(DataFiles, SecondariesThatPileUpPlayUnderTheirCeilingInTheMix) {
     const LoadedWav wav = loadWav(name);
     ASSERT_TRUE(inProgramFormat(wav)) << name << ": " << SDL_GetError();
     const double tableDb =
-        20 * std::log10((secVolumeArray[n] - kSecondaryVolumeCut) / kUnityVolume);
+        20 * std::log10((secVolumeArray[n] - kSecondaryVolumeCut) / double{kFullVolume});
     EXPECT_LE(loudestMeasureDb(wav) + tableDb, kPiledUpInMixCeilingDb)
         << name << " plays too loud in the mix";
   }

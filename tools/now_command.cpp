@@ -1,7 +1,7 @@
 #include <cstdio>
 
+#include "clock/live_clock.h"
 #include "command.h"
-#include "live_clock.h"
 
 namespace quorvane::tool {
 
@@ -11,7 +11,7 @@ int nowCommand(Arguments args) {
     std::fprintf(stderr, "quorvane-tool now: takes no arguments\n");
     return 2;
   }
-  const SongPlace place = livePlace(WallClock::now());
+  const radio::SongPlace place = radio::livePlace(radio::WallClock::now());
   std::printf("measure %lld at %.3f s\n", static_cast<long long>(place.measure),
               static_cast<double>(place.frame) / 44100.0);
   return 0;

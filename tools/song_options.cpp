@@ -1,12 +1,13 @@
 #include "song_options.h"
 
 #include <charconv>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string_view>
+
+#include "option_table.h"
 
 namespace quorvane::tool {
 
@@ -30,11 +31,9 @@ std::optional<int32_t> parseMeasureNumber(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(*value));
 }
 
-std::nullopt_t reportOptionError(const char* command, const char* format, va_list values) {
-  std::fprintf(stderr, "quorvane-tool %s: ", command);
-  std::vfprintf(stderr, format, values);
-  std::fputc('\n', stderr);
-  return std::nullopt;
+bool isDirectory(const char* path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 const Edition* editionNamed(std::string_view name) {
@@ -44,81 +43,50 @@ const Edition* editionNamed(std::string_view name) {
   return nullptr;
 }
 
-namespace {
-
-class OptionParser {
- public:
-  OptionParser(Arguments args, const char* command) : args_(args), command_(command) {}
-
-  std::optional<SongOptions> parse(OutputOption output) {
-    SongOptions options;
-    const char* data = nullptr;
-    const char* start = nullptr;
-    const char* measures = nullptr;
-    const char* out = nullptr;
-    const char* edition = nullptr;
-    for (size_t i = 0; i < args_.size(); ++i) {
-      const std::string_view name = args_[i];
-      const char** target = name == "--data"                                       ? &data
-                            : name == "--start"                                    ? &start
-                            : name == "--measures"                                 ? &measures
-                            : name == "--edition"                                  ? &edition
-                            : name == "--out" && output == OutputOption::kRequired ? &out
-                                                                                   : nullptr;
-      if (target == nullptr) return fail("unknown option '%s'", args_[i]);
-      if (*target != nullptr) return fail("%s given twice", args_[i]);
-      if (i + 1 == args_.size()) return fail("%s needs a value", args_[i]);
-      *target = args_[++i];
-    }
-    if (data == nullptr || start == nullptr || measures == nullptr) {
-      return fail("--data, --start and --measures are required");
-    }
-    if (output == OutputOption::kRequired && out == nullptr) return fail("--out is required");
-
-    if (!std::filesystem::is_directory(data)) return fail("data directory '%s' not found", data);
-    options.dataDirectory = data;
-    const std::optional<int32_t> startMeasure = parseMeasureNumber(start);
-    if (!startMeasure) {
-      return fail("--start '%s' is not a measure number (%s)", start, kMeasureNumberRange);
-    }
-    options.start = *startMeasure;
-    const std::optional<uint32_t> count = parseWhole<uint32_t>(measures);
-    if (!count || *count == 0) {
-      return fail("--measures '%s' is not a count of measures (1 to %u)", measures,
-                  std::numeric_limits<uint32_t>::max());
-    }
-    options.measures = *count;
-    if (out != nullptr) options.outputPath = out;
-    options.edition = &currentEdition();
-    if (edition != nullptr && !selectEdition(edition, options)) {
-      return fail("unknown edition '%s' (available: current, classic)", edition);
-    }
-    return options;
-  }
-
- private:
-  static bool selectEdition(std::string_view name, SongOptions& options) {
-    options.edition = editionNamed(name);
-    return options.edition != nullptr;
-  }
-
-  __attribute__((format(printf, 2, 3))) std::nullopt_t fail(const char* format, ...) {
-    va_list values;
-    va_start(values, format);
-    reportOptionError(command_, format, values);
-    va_end(values);
-    return std::nullopt;
-  }
-
-  Arguments args_;
-  const char* command_;
-};
-
-}  // namespace
-
 std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
                                             OutputOption output) {
-  return OptionParser(args, command).parse(output);
+  const char* data = nullptr;
+  const char* start = nullptr;
+  const char* measures = nullptr;
+  const char* edition = nullptr;
+  const char* out = nullptr;
+  const Option table[] = {
+      valueOption("--data", data),         valueOption("--start", start),
+      valueOption("--measures", measures), valueOption("--edition", edition),
+      valueOption("--out", out),  // last: only render takes it
+  };
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 1;
+  if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
+  if (data == nullptr || start == nullptr || measures == nullptr) {
+    return optionError(command, "--data, --start and --measures are required");
+  }
+  if (output == OutputOption::kRequired && out == nullptr) {
+    return optionError(command, "--out is required");
+  }
+
+  SongOptions options;
+  if (!isDirectory(data)) {
+    return optionError(command, "data directory '%s' not found", data);
+  }
+  options.dataDirectory = data;
+  const std::optional<int32_t> startMeasure = parseMeasureNumber(start);
+  if (!startMeasure) {
+    return optionError(command, "--start '%s' is not a measure number (%s)", start,
+                       kMeasureNumberRange);
+  }
+  options.start = *startMeasure;
+  const std::optional<uint32_t> count = parseWhole<uint32_t>(measures);
+  if (!count || *count == 0) {
+    return optionError(command, "--measures '%s' is not a count of measures (1 to %u)", measures,
+                       std::numeric_limits<uint32_t>::max());
+  }
+  options.measures = *count;
+  if (out != nullptr) options.outputPath = out;
+  options.edition = editionNamed(edition != nullptr ? edition : "current");
+  if (options.edition == nullptr) {
+    return optionError(command, "unknown edition '%s' (available: current, classic)", edition);
+  }
+  return options;
 }
 
 }  // namespace quorvane::tool

@@ -1,6 +1,5 @@
 #pragma once
 #include <charconv>
-#include <cstdarg>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,9 +36,9 @@ std::optional<Int> parseWhole(std::string_view text) {
 std::optional<int32_t> parseMeasureNumber(std::string_view text);
 inline constexpr const char* kMeasureNumberRange = "a whole number from -2147483648 to 4294967295";
 
-// Prints "quorvane-tool COMMAND: " and the message to stderr; returns nothing,
-// for the option parsers' early returns.
-std::nullopt_t reportOptionError(const char* command, const char* format, va_list values);
+// Whether the path names a directory; false, never an exception, for a path
+// the system cannot look up at all (a name too long, say).
+bool isDirectory(const char* path);
 
 // The edition called `name` (current or classic), or nothing.
 const Edition* editionNamed(std::string_view name);

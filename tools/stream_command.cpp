@@ -9,18 +9,26 @@
 #include <memory>
 #include <thread>
 
-#include "score/audio_format.h"
-#include "block_ring.h"
+#include "clock/live_clock.h"
 #include "command.h"
-#include "icecast_sender.h"
-#include "live_clock.h"
+#include "score/audio_format.h"
 #include "song_session.h"
-#include "station.h"
+#include "station/block_ring.h"
+#include "station/icecast_sender.h"
+#include "station/station.h"
 #include "stream_options.h"
 
 namespace quorvane::tool {
 
 namespace {
+
+using radio::BlockRing;
+using radio::IcecastSender;
+using radio::IcecastTarget;
+using radio::MeasureLabel;
+using radio::SoundBlock;
+using radio::Station;
+using radio::WallClock;
 
 constexpr const char* kCommand = "stream";
 
@@ -103,8 +111,8 @@ void renderInto(SongSession& session, BlockRing& ring) {
       },
       [&](const MeasureTrace& trace) {
         label.measure = trace.measure;
-        label.piPlace = engine.arranger.piPos;
-        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.arranger.shownDigits);
+        label.piPlace = engine.shownSeed.piPos;
+        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.shownSeed.shownDigits);
         if (filled != nullptr) {
           filled->labelled = true;
           filled->label = label;
@@ -157,7 +165,8 @@ int streamCommand(Arguments args) {
     song.start = *options->privateStart;
     station.startPrivately(song.start);
   } else {
-    const int64_t start = livePlace(WallClock::now() + kStartUpAllowance).measure - kSettleMeasures;
+    const int64_t start =
+        radio::livePlace(WallClock::now() + kStartUpAllowance).measure - kSettleMeasures;
     if (start < 1 || start > std::numeric_limits<int32_t>::max()) {
       std::fprintf(stderr, "quorvane-tool %s: the clock is outside the live song (measure %lld)\n",
                    kCommand, static_cast<long long>(start + kSettleMeasures));

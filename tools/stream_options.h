@@ -5,17 +5,10 @@
 
 #include "command.h"
 #include "editions/edition.h"
-#include "ogg_encoder.h"
+#include "station/icecast_target.h"
+#include "station/ogg_encoder.h"
 
 namespace quorvane::tool {
-
-// Where a station sends its stream: icecast://[USER@]HOST[:PORT]/MOUNT.
-struct IcecastTarget {
-  std::string user = "source";
-  std::string host;
-  uint16_t port = 8000;
-  std::string mount;  // begins with '/'
-};
 
 // The source password is never an argument, where `ps` would show it: it
 // comes from a file or from this variable.
@@ -23,20 +16,17 @@ inline constexpr const char* kPasswordVariable = "QUORVANE_SOURCE_PASSWORD";
 
 struct StreamOptions {
   std::string dataDirectory;
-  IcecastTarget target;
+  radio::IcecastTarget target;
   std::string passwordFile;             // empty: the variable
   std::optional<int32_t> privateStart;  // nothing: the live song
   const Edition* edition = nullptr;
-  EncoderSettings encoder;
+  radio::EncoderSettings encoder;
 };
 
 // Parses --data DIR --server URL [--password-file FILE] [--live | --start T]
 // [--edition NAME] [--codec vorbis|opus|flac] [--quality Q] [--bitrate KBPS].
 // Says what is wrong and returns nothing when they do not describe a station.
 std::optional<StreamOptions> parseStreamOptions(Arguments args);
-
-// Nothing when the text is not such a URL; a password in it is refused.
-std::optional<IcecastTarget> parseIcecastUrl(const std::string& url, std::string& error);
 
 // The first line of the file, or of the variable when no file is given;
 // nothing, with `error` set, when there is none or it is empty.

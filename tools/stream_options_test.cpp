@@ -10,44 +10,6 @@
 namespace quorvane::tool {
 namespace {
 
-TEST(IcecastUrl, ReadsHostPortMountAndUser) {
-  std::string error;
-  const std::optional<IcecastTarget> full =
-      parseIcecastUrl("icecast://relay@radio.example.org:8443/quorvane/live.ogg", error);
-  ASSERT_TRUE(full) << error;
-  EXPECT_EQ(full->user, "relay");
-  EXPECT_EQ(full->host, "radio.example.org");
-  EXPECT_EQ(full->port, 8443);
-  EXPECT_EQ(full->mount, "/quorvane/live.ogg");
-
-  const std::optional<IcecastTarget> plain = parseIcecastUrl("icecast://127.0.0.1/q.ogg", error);
-  ASSERT_TRUE(plain) << error;
-  EXPECT_EQ(plain->user, "source");
-  EXPECT_EQ(plain->port, 8000);
-}
-
-TEST(IcecastUrl, RefusesPasswordsAndOddForms) {
-  const char* refused[] = {
-      "icecast://source:hackme@127.0.0.1:8000/q.ogg",  // a password that ps would show
-      "http://127.0.0.1:8000/q.ogg",
-      "icecast://127.0.0.1:8000",
-      "icecast://127.0.0.1:8000/",
-      "icecast://127.0.0.1:0/q.ogg",
-      "icecast://127.0.0.1:65536/q.ogg",
-      "icecast://127.0.0.1:8000/q.ogg?x=1",
-      "icecast://127.0.0.1:8000/q ogg",
-      "icecast://127.0.0.1:8000/../q.ogg\r\n",
-  };
-  for (const char* url : refused) {
-    std::string error;
-    EXPECT_FALSE(parseIcecastUrl(url, error)) << url;
-    EXPECT_FALSE(error.empty()) << url;
-  }
-  std::string error;
-  parseIcecastUrl(refused[0], error);
-  EXPECT_NE(error.find("--password-file"), std::string::npos) << error;
-}
-
 class SourcePassword : public testing::Test {
  protected:
   void SetUp() override { unsetenv(kPasswordVariable); }
@@ -91,7 +53,7 @@ TEST(StreamOptions, DefaultsAndChoices) {
       parse({"--data", data, "--server", "icecast://127.0.0.1:8000/q.ogg"});
   ASSERT_TRUE(defaults);
   EXPECT_FALSE(defaults->privateStart);
-  EXPECT_EQ(defaults->encoder.codec, Codec::vorbis);
+  EXPECT_EQ(defaults->encoder.codec, radio::Codec::vorbis);
   EXPECT_EQ(defaults->encoder.vorbisQuality, 5.0);
 
   const std::optional<StreamOptions> chosen =
@@ -99,7 +61,7 @@ TEST(StreamOptions, DefaultsAndChoices) {
              "--bitrate", "96", "--edition", "classic", "--password-file", "/p"});
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->privateStart, -64);
-  EXPECT_EQ(chosen->encoder.codec, Codec::opus);
+  EXPECT_EQ(chosen->encoder.codec, radio::Codec::opus);
   EXPECT_EQ(chosen->encoder.opusBitrate, 96);
   EXPECT_EQ(chosen->passwordFile, "/p");
 
@@ -127,10 +89,30 @@ TEST(StreamOptions, RefusesWhatDescribesNoStation) {
       {"--data", data, "--server", server, "--codec", "opus", "--bitrate", "600"},
       {"--data", data, "--server", server, "--edition", "third"},
       {"--data", "/nonexistent/qv", "--server", server},
+      {"--data", "/" + std::string(300, 'q'), "--server", server},  // too long to look up
       {"--data", data, "--server", server, "--live", "--live"},
   };
   for (const std::vector<std::string>& words : refused) {
     EXPECT_FALSE(parse(words)) << testing::PrintToString(words);
+  }
+}
+
+// A password on the command line, as an option or in the address, is
+// refused with where it goes instead, and is never repeated.
+TEST(StreamOptions, PointsPasswordsToTheirPlace) {
+  const std::string data = std::filesystem::temp_directory_path().string();
+  const std::vector<std::vector<std::string>> given = {
+      {"--data", data, "--server", "icecast://h/q.ogg", "--password", "hackme"},
+      {"--data", data, "--server", "icecast://source:hackme@h/q.ogg"},
+  };
+  for (const std::vector<std::string>& words : given) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(parse(words));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("quorvane-tool stream: ", 0), 0u) << said;
+    EXPECT_NE(said.find("--password-file"), std::string::npos) << said;
+    EXPECT_NE(said.find(kPasswordVariable), std::string::npos) << said;
+    EXPECT_EQ(said.find("hackme"), std::string::npos) << said;
   }
 }
 

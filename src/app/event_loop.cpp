@@ -46,8 +46,8 @@ void updateClock(Engine& engine, SdlHost& host, const ScreenLayout& layout, Loop
   }
   std::string text = clockText(measure, loopPos);
   if (text == state.clockShown && host.songDraws() == state.songDrawsSeen) return;
-  const SDL_Rect drawn = drawText2(host.screen(), text.c_str(), layout.clockGrey, layout.clockX,
-                                   layout.clockLine, layout.clockSize, host.textStyle());
+  const SDL_Rect drawn = drawText(host.screen(), text.c_str(), layout.clockGrey, layout.clockX,
+                                  layout.clockLine, layout.clockSize, host.textStyle());
   if (replayDue(engine)) {
     host.flip();
   } else {

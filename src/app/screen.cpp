@@ -12,7 +12,7 @@ void drawAboutScreen(SDL_Surface* screen, const ScreenLayout& layout, const Text
   SDL_FillRect(screen, nullptr, kWhite);
   for (int i = 0; i < layout.aboutRowCount; ++i) {
     const AboutRow& row = layout.aboutRows[i];
-    drawText2(screen, row.text, layout.aboutGrey, layout.aboutX, row.line, layout.aboutSize, style);
+    drawText(screen, row.text, layout.aboutGrey, layout.aboutX, row.line, layout.aboutSize, style);
   }
 }
 

@@ -19,14 +19,9 @@ void SdlHost::startThread(ThreadEntry entry, void* arg) {
   }
 }
 
-void SdlHost::drawText(const char* text, int grey, int x, int line) {
+void SdlHost::drawText(const char* text, int grey, int x, int line, int size) {
   ++songDraws_;
-  quorvane::drawText(screen_, text, grey, x, line, style_);
-}
-
-void SdlHost::drawText2(const char* text, int grey, int x, int line, int size) {
-  ++songDraws_;
-  quorvane::drawText2(screen_, text, grey, x, line, size, style_);
+  quorvane::drawText(screen_, text, grey, x, line, size, style_);
 }
 
 void SdlHost::delay(uint32_t milliseconds) {

@@ -23,8 +23,7 @@ class SdlHost : public Host {
   // Shows what is still waiting to be shown before it sleeps: a wait is what
   // a notice announces.
   void delay(uint32_t milliseconds) override;
-  void drawText(const char* text, int grey, int x, int line) override;
-  void drawText2(const char* text, int grey, int x, int line, int size) override;
+  void drawText(const char* text, int grey, int x, int line, int size) override;
   // The song's drawing is shown at once, unless the screen was shown less than
   // kMinFlipInterval ago: a replay draws a few times per measure within
   // milliseconds, and then only the last of a burst needs to be seen.

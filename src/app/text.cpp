@@ -64,15 +64,10 @@ void closeFonts() {
   openFonts().clear();
 }
 
-SDL_Rect drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
-                   const TextStyle& style) {
+SDL_Rect drawText(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
+                  const TextStyle& style) {
   const TextPlacement at = placeText(style, x, line, size);
   return drawTextAt(surface, text, grey, at.left, at.top, size, style);
-}
-
-void drawText(SDL_Surface* surface, const char* text, int grey, int x, int line,
-              const TextStyle& style) {
-  drawText2(surface, text, grey, x, line, kSmallTextSize, style);
 }
 
 }  // namespace quorvane

@@ -32,11 +32,9 @@ SDL_Color textColour(const TextStyle& style, int grey);
 SDL_Rect drawTextAt(SDL_Surface* surface, const char* text, int grey, int left, int top, int size,
                     const TextStyle& style);
 // The same at a text position (see placeText).
-SDL_Rect drawText2(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
-                   const TextStyle& style = {});
-void drawText(SDL_Surface* surface, const char* text, int grey, int x, int line,
-              const TextStyle& style = {});
-// Closes the fonts drawText2 opened; before TTF_Quit.
+SDL_Rect drawText(SDL_Surface* surface, const char* text, int grey, int x, int line, int size,
+                  const TextStyle& style = {});
+// Closes the fonts drawText opened; before TTF_Quit.
 void closeFonts();
 
 }  // namespace quorvane

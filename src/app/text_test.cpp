@@ -85,7 +85,7 @@ class TextDrawing : public ::testing::Test {
   SDL_Surface* surface_ = nullptr;
 };
 
-// The clock is shown by updating only the area drawText2 reports: every
+// The clock is shown by updating only the area drawText reports: every
 // pixel it inked must lie inside, also where the surface's edge cuts it.
 TEST_F(TextDrawing, ReportedAreaHoldsEveryInkedPixel) {
   struct Case {
@@ -93,7 +93,7 @@ TEST_F(TextDrawing, ReportedAreaHoldsEveryInkedPixel) {
   } cases[] = {{470, 45}, {0, 14}, {780, 45}};
   for (const Case& c : cases) {
     whiten();
-    const SDL_Rect area = drawText2(surface_, "0001h 08m 44s    ", 120, c.x, 0, c.size);
+    const SDL_Rect area = drawText(surface_, "0001h 08m 44s    ", 120, c.x, 0, c.size);
     ASSERT_GT(area.w, 0);
     ASSERT_GT(area.h, 0);
     EXPECT_LE(area.x + area.w, surface_->w);
@@ -114,15 +114,15 @@ TEST_F(TextDrawing, ReportedAreaHoldsEveryInkedPixel) {
 // drawn at other sizes in between.
 TEST_F(TextDrawing, KeptFontDrawsAsAFreshOne) {
   whiten();
-  drawText2(surface_, "0000h 00m 12s    ", 120, 470, 0, 45);
+  drawText(surface_, "0000h 00m 12s    ", 120, 470, 0, 45);
   const std::vector<Uint16> fresh = pixels();
-  drawText2(surface_, "pi digits", 120, 0, 0, 14);
+  drawText(surface_, "pi digits", 120, 0, 0, 14);
   whiten();
-  drawText2(surface_, "0000h 00m 12s    ", 120, 470, 0, 45);
+  drawText(surface_, "0000h 00m 12s    ", 120, 470, 0, 45);
   EXPECT_EQ(pixels(), fresh);
   closeFonts();
   whiten();
-  drawText2(surface_, "0000h 00m 12s    ", 120, 470, 0, 45);
+  drawText(surface_, "0000h 00m 12s    ", 120, 470, 0, 45);
   EXPECT_EQ(pixels(), fresh);
 }
 

@@ -8,10 +8,12 @@ inline constexpr int kNoVariation = -1;
 // The break variation for the mixdown made while `measure` plays (so for
 // measure + 1): one in fourteen measures by intRand1, and always before a
 // section starts; which one is intRand2 mod 8. kNoVariation when none applies.
+// Any thread.
 int breakVariation(int intRand1, int intRand2, uint32_t measure);
 
 // Edits the second half of one mixed measure: 0, 2 stutter; 1, 3 drop;
 // 4 gate; 5, 6, 7 tail repeat.
+// Audio thread in the first edition, main thread in the current one.
 void applyBreakVariation(uint8_t* measure, int variation);
 
 }  // namespace quorvane

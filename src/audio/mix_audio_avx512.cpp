@@ -5,8 +5,10 @@
 namespace quorvane::mix_kernels {
 
 // GCC 12's AVX-512 headers fill the unused merge operand of unmasked forms
-// from a deliberately uninitialized variable.
+// from a deliberately uninitialized variable; clang has no such warning.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // 32-bit lanes: the multiply wraps exactly as the library's does, so every
 // volume stays on the vector path, and the narrowing keeps the low 16 bits.

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "pidigits/simd_levels_for_test.h"
+#include "platform/simd_levels_for_test.h"
 
 namespace quorvane {
 namespace {

@@ -19,17 +19,20 @@ struct MixdownReport {
 // fade-in, a break variation when intRand1 and intRand2 make one due, and
 // the reverb. The target is half totalMeasure mod 2, or the whole buffer
 // when it holds one measure. With a report given it is filled in.
+// Audio thread in the first edition, main thread in the current one.
 void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
                 MixdownReport* report);
 
 // Clears `target` (one measure) and mixes the live slots into it in slot
 // order, a quarter second at a time; each chunk first raises the slot's
 // mixLevel by 2 until it reaches 128.
+// Audio thread in the first edition, main thread in the current one.
 void mixSlots(LoopSlots& slots, uint8_t* target);
 
 // What mixSlots leaves behind for later measures, without the mix: every
 // live slot's mixLevel raised as its chunks would raise it. The reverb keeps
 // nothing between measures, so this is all a mixdown nobody hears must do.
+// Audio thread in the first edition, main thread in the current one.
 void advanceFades(LoopSlots& slots);
 
 }  // namespace quorvane

@@ -6,7 +6,7 @@
 namespace quorvane {
 
 // The song position and the play buffer, shared by the main thread and the
-// audio thread. See docs/THREADS.md for who writes what and in which order.
+// audio thread. See docs/ARCHITECTURE.md for who writes what and in which order.
 struct PlayState {
   explicit PlayState(uint32_t playBufferBytes) : mainLoop(playBufferBytes, 0) {}
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio/reverb_kernels.h"
-#include "pidigits/simd_levels_for_test.h"
+#include "platform/simd_levels_for_test.h"
 #include "score/audio_format.h"
 
 namespace quorvane {

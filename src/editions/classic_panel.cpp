@@ -33,20 +33,22 @@ constexpr int kSecondaryNumberLine = 10;
 
 void drawDiagnosticPanel(Engine& engine, uint32_t m) {
   const ArrangerState& arranger = engine.arranger;
+  const StoredPosition& stored = engine.storedPosition;
+  const ShownSeed& shown = engine.shownSeed;
   const uint32_t section = m / kMeasuresPerSection;
   Host& host = engine.host;
   char text[512];
-  auto line = [&](int at) { host.drawText(text, kClassicGrey, kClassicNoticeX, at); };
+  auto line = [&](int at) {
+    host.drawText(text, kClassicGrey, kClassicNoticeX, at, Host::kTextSize);
+  };
 
   std::snprintf(text, sizeof text, kSecondaryFormat, engine.samples.currentFile2,
                 secVolumeArray[arranger.actualSecSample], static_cast<int>(section % kMaskRows));
   line(kSecondaryLine);
-  std::snprintf(text, sizeof text, kStartFormat, arranger.storedEven, arranger.storedOdd,
-                arranger.positionSaveFailed ? 1 : 0,
-                accentVolumeArray[section % kAccentVolumeRows]);
+  std::snprintf(text, sizeof text, kStartFormat, stored.storedEven, stored.storedOdd,
+                stored.positionSaveFailed ? 1 : 0, accentVolumeArray[section % kAccentVolumeRows]);
   line(kStartLine);
-  std::snprintf(text, sizeof text, kDigitsFormat, static_cast<int>(arranger.piPos),
-                arranger.shownDigits,
+  std::snprintf(text, sizeof text, kDigitsFormat, static_cast<int>(shown.piPos), shown.shownDigits,
                 engine.digits.calcComplete.load(std::memory_order_acquire) ? 1 : 0);
   line(kDigitsLine);
   std::snprintf(text, sizeof text, kMeasureFormat, static_cast<int>(m),
@@ -55,9 +57,9 @@ void drawDiagnosticPanel(Engine& engine, uint32_t m) {
   line(kMeasureLine);
 
   std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSample);
-  host.drawText2(text, kClassicGrey, kPrimaryNumberX, kPrimaryNumberLine, kNumberSize);
+  host.drawText(text, kClassicGrey, kPrimaryNumberX, kPrimaryNumberLine, kNumberSize);
   std::snprintf(text, sizeof text, kNumberFormat, arranger.actualSecSample);
-  host.drawText2(text, kClassicGrey, kSecondaryNumberX, kSecondaryNumberLine, kNumberSize);
+  host.drawText(text, kClassicGrey, kSecondaryNumberX, kSecondaryNumberLine, kNumberSize);
   host.flip();
 }
 

@@ -45,8 +45,8 @@ TEST(ClassicStart, AsksForThePositionAsReadAndRewindsUpTo32Measures) {
     EXPECT_EQ(rig.preLoadCount(), c.replay);
     // No wait, no copy, no seed: the generator stands where the warm-up left it.
     EXPECT_EQ(rig.engine.rng.state(), warmed.state());
-    EXPECT_EQ(rig.engine.arranger.piPos, 0u);
-    EXPECT_STREQ(rig.engine.arranger.shownDigits, "");
+    EXPECT_EQ(rig.engine.shownSeed.piPos, 0u);
+    EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "");
   }
 }
 

@@ -9,9 +9,9 @@ namespace quorvane {
 
 void drawStatusLine(Engine& engine, uint32_t) {
   char line[320];
-  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.arranger.piPos),
-                engine.arranger.shownDigits);
-  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine);
+  std::snprintf(line, sizeof line, kStatusFormat, static_cast<int>(engine.shownSeed.piPos),
+                engine.shownSeed.shownDigits);
+  engine.host.drawText(line, kNoticeGrey, kStatusX, kStatusLine, Host::kTextSize);
   engine.host.flip();
 }
 

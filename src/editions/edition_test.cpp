@@ -51,8 +51,12 @@ TEST(Edition, MaterialAndOffsetNormalisation) {
   for (const Case& c : cases) {
     EngineFixture f(c.edition);
     const std::vector<uint8_t> material = placeMaterial(c.sampleLen);
-    BuildSequence(f.context(), material.data(), c.sampleLen, 1, c.sampleOffset, 4, 0, false, 0,
-                  kFullVolume, false, kNoRepeat, 0);
+    BuildSequence(f.context(), {.sample = material.data(),
+                                .sampleLen = c.sampleLen,
+                                .stepMask = 1,
+                                .sampleOffset = c.sampleOffset,
+                                .stepLen = 4,
+                                .volume = kFullVolume});
     const uint8_t* measure = f.engine.slots.sounds[0].buffer;
     SCOPED_TRACE(std::string(c.edition.programName) + " " + std::to_string(c.sampleLen) + " " +
                  std::to_string(c.sampleOffset));

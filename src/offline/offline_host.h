@@ -12,14 +12,12 @@ namespace quorvane {
 // nothing they produce can depend on timing.
 class OfflineHost : public Host {
  public:
-  static constexpr int kDrawTextSize = 14;  // the size drawText draws at
-
   struct DrawnText {
     std::string text;
     int grey;
     int x;
     int line;
-    int size = kDrawTextSize;
+    int size = kTextSize;
   };
 
   void lockAudio() override {
@@ -33,10 +31,7 @@ class OfflineHost : public Host {
     entry(arg);
   }
   void delay(uint32_t milliseconds) override { elapsedMilliseconds += milliseconds; }
-  void drawText(const char* text, int grey, int x, int line) override {
-    drawn.push_back({text, grey, x, line});
-  }
-  void drawText2(const char* text, int grey, int x, int line, int size) override {
+  void drawText(const char* text, int grey, int x, int line, int size) override {
     drawn.push_back({text, grey, x, line, size});
   }
   void flip() override { ++flips; }

@@ -12,7 +12,7 @@
 #include "pidigits/fast_expm.h"
 #include "pidigits/hex_digits.h"
 #include "pidigits/pi_hex_digits.h"
-#include "pidigits/simd_levels_for_test.h"
+#include "platform/simd_levels_for_test.h"
 
 namespace quorvane {
 namespace {

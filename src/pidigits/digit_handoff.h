@@ -30,6 +30,7 @@ inline constexpr uint32_t kPiPositionMask = 0x1FFFFFFF;
 // outside 1..kHighestPiPosition keeps the previous text), decodes them into piValue (a character
 // that is not a digit, met only while the text is still empty, counts as 0), then sets calcComplete
 // as its last action. Any threads it starts are joined by then. Returns piValue.
+// The digit worker's own thread.
 int pi(void* handoff);
 
 }  // namespace quorvane

@@ -14,10 +14,12 @@ struct DigitSums {
 };
 
 // The four sums in the reference form, one after the other.
+// Any thread.
 DigitSums referenceSums(int32_t n);
 
 // frac(16^n * pi) in [0, 1): 4 s1 - 2 s2 - s3 - s4, its fraction, and the
 // sign fix that moves a negative fraction into [0, 1).
+// Any thread.
 double piFraction(const DigitSums& sums);
 
 }  // namespace quorvane

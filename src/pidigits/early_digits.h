@@ -23,6 +23,7 @@ struct EarlyPosition {
 // Positions asked for before the song needs them, so that the arithmetic runs
 // while the song does other work. Only the owner's thread (the main thread)
 // calls request and take; a worker only reads the EarlyPosition it was given.
+// Main thread.
 class EarlyDigits {
  public:
   EarlyDigits() = default;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pidigits/fraction_pair.h"
-#include "pidigits/simd_level.h"
+#include "platform/simd_level.h"
 
 namespace quorvane {
 
@@ -15,6 +15,7 @@ inline constexpr double kFastExpmMaxModulus = 268435456.0;
 // bit as the reference form computes them, for 1 <= p[i] and integer-valued
 // 1 <= a[i] <= kFastExpmMaxModulus. The level must be supported here. Adds
 // some of the pending terms of side (none, or all) to its sums on the way.
+// Any thread.
 void expmBlock(SimdLevel level, const int32_t* p, const double* a, double* t, double* u,
                size_t count, FractionPair& side);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pidigits/bbp_reference.h"
-#include "pidigits/simd_levels_for_test.h"
+#include "platform/simd_levels_for_test.h"
 
 namespace quorvane {
 namespace {

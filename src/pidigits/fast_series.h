@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "pidigits/digit_sums.h"
-#include "pidigits/simd_level.h"
+#include "platform/simd_level.h"
 
 namespace quorvane {
 
@@ -11,6 +11,7 @@ namespace quorvane {
 // instruction set and accumulated strictly in term order. Splits the sums over
 // two threads when the machine has more than one core, and joins them before
 // it returns.
+// Any thread.
 DigitSums fastSums(int32_t n, SimdLevel level);
 
 }  // namespace quorvane

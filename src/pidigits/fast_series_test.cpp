@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "pidigits/digit_sums.h"
-#include "pidigits/simd_levels_for_test.h"
+#include "platform/simd_levels_for_test.h"
 
 namespace quorvane {
 namespace {

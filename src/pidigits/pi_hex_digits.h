@@ -12,6 +12,7 @@ enum class DigitArithmetic { reference, fast };
 // (0 <= n <= 2^24) into digits, without a terminating zero. Both kinds of
 // arithmetic give the same characters; the fast one uses the widest
 // instruction set this processor has.
+// Any thread.
 void piHexDigits(int32_t n, DigitArithmetic arithmetic, char* digits);
 
 }  // namespace quorvane

@@ -1,18 +1,10 @@
 #pragma once
 #include <string>
 
+#include "platform/error_reporting.h"
 #include "samples/sample_library.h"
 
 namespace quorvane {
-
-// Where failures to load are told: the SDL programs show an error box.
-class ErrorReporting {
- public:
-  virtual ~ErrorReporting() = default;
-  // Modal box titled with the message, with the text "Error" and one OK
-  // button; returns once it has been dismissed.
-  virtual void showError(const char* message) = 0;
-};
 
 // What the sample loaders read: the library they fill, the directory they
 // read from, where they report a failure and the edition's columns of

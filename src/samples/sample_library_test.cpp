@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -124,6 +125,53 @@ TEST(SampleLoaders, DrumKitAndForeignFormats) {
   EXPECT_EQ(f.engine.samples.mainSampleLen, 3000u);
   EXPECT_NE(warned.find("sample7.wav"), std::string::npos) << warned;
   EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << warned;
+}
+
+// A file cut short, or one whose data chunk claims far more than it holds,
+// plays what it holds, and loading it never asks for the claimed size: under
+// a 512 MB address space limit a claim of 4 GB still loads.
+TEST(SampleLoaders, AChunkClaimingMoreThanTheFileHoldsLoadsWhatIsThere) {
+  DataDir dir;
+  EngineFixture f(currentEdition(), dir.path());
+  std::vector<uint8_t> bytes(67);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(3 * i + 1);
+  ASSERT_TRUE(writeWavBytes(dir.file("sample7.wav"), bytes));
+  loadMainSample(f.engine.sampleFiles, 7);
+  const std::vector<uint8_t> whole(f.engine.samples.mainSample,
+                                   f.engine.samples.mainSample + f.engine.samples.mainSampleLen);
+  ASSERT_FALSE(whole.empty());
+
+  // Claims: the RIFF size, the data size, both; 4 GB less a little.
+  for (const std::vector<long>& offsets : {std::vector<long>{4}, {40}, {4, 40}}) {
+    ASSERT_TRUE(writeWavBytes(dir.file("sample7.wav"), bytes));
+    {
+      std::fstream file(dir.file("sample7.wav"), std::ios::in | std::ios::out | std::ios::binary);
+      for (long offset : offsets) {
+        file.seekp(offset);
+        file.write("\x40\x00\x00\xff", 4);
+      }
+    }
+    loadMainSample(f.engine.sampleFiles, 7);
+    EXPECT_EQ(std::vector<uint8_t>(f.engine.samples.mainSample,
+                                   f.engine.samples.mainSample + f.engine.samples.mainSampleLen),
+              whole)
+        << offsets.size() << " claims, the first at " << offsets[0];
+  }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#else
+  const auto loadUnderTheLimit = [&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (rlim_t{512} << 20);
+    const rlimit space{limit, limit};
+    setrlimit(RLIMIT_AS, &space);
+    loadMainSample(f.engine.sampleFiles, 7);
+    std::exit(f.engine.samples.mainSampleLen == whole.size() ? 0 : 1);
+  };
+  EXPECT_EXIT(loadUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 // Loaders on real threads: a second start waits for the first loader's flag,

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -16,13 +20,77 @@ struct Material {
   uint32_t& len;
 };
 
+uint32_t littleEndian32(const uint8_t* at) {
+  return at[0] | (at[1] << 8) | (at[2] << 16) | (uint32_t{at[3]} << 24);
+}
+
+void putLittleEndian32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Cuts the RIFF size, and the first chunk that claims more bytes than the
+// image holds, to what is there.
+void cutClaims(std::vector<uint8_t>& image) {
+  const size_t size = image.size();
+  putLittleEndian32(&image[4],
+                    std::min(littleEndian32(&image[4]), static_cast<uint32_t>(size - 8)));
+  for (size_t at = 12; at + 8 <= size;) {
+    const uint32_t claimed = littleEndian32(&image[at + 4]);
+    if (claimed > size - at - 8) {
+      putLittleEndian32(&image[at + 4], static_cast<uint32_t>(size - at - 8));
+      return;
+    }
+    at += 8 + size_t{claimed} + (claimed & 1);
+  }
+}
+
+// A chunk that claims more bytes than the file holds (a file cut short or
+// damaged) would have SDL allocate the claimed size, up to 4 GB, before it
+// finds the end. Such a file is loaded from memory with the claims cut to
+// what is there, which SDL reads as it reads the cut file: what there is.
+// Every other file is streamed from disk as it stands.
+SDL_RWops* openWav(const std::string& path, std::vector<uint8_t>& image) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return SDL_RWFromFile(path.c_str(), "rb");  // SDL says why
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  bool cut = false;
+  if (size >= 12 && size <= INT_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
+    // The chunk headers alone decide; the whole file is read only when one lies.
+    uint8_t header[12];
+    if (std::fread(header, 1, 12, file) == 12) {
+      for (long at = 12; at + 8 <= size;) {
+        uint8_t chunk[8];
+        if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) break;
+        const uint32_t claimed = littleEndian32(chunk + 4);
+        if (claimed > static_cast<unsigned long>(size - at - 8)) {
+          cut = true;
+          break;
+        }
+        at += 8 + static_cast<long>(claimed) + (claimed & 1);
+      }
+      cut = cut || littleEndian32(header + 4) > static_cast<unsigned long>(size - 8);
+    }
+  }
+  if (cut) {
+    image.resize(static_cast<size_t>(size));
+    cut = std::fseek(file, 0, SEEK_SET) == 0 &&
+          std::fread(image.data(), 1, image.size(), file) == image.size();
+  }
+  std::fclose(file);
+  if (!cut) return SDL_RWFromFile(path.c_str(), "rb");
+  cutClaims(image);
+  return SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+}
+
 // Loads a WAV as it stands. Material in another format is still used, as its
 // bytes, but the user is told which file it is.
 bool loadWav(const SampleFiles& files, const char* name, Material out) {
   SDL_FreeWAV(out.data);
   out.data = nullptr;
   out.len = 0;
-  SDL_RWops* stream = SDL_RWFromFile(files.dataPath(name).c_str(), "rb");
+  std::vector<uint8_t> image;  // holds a cut file while SDL reads it
+  SDL_RWops* stream = openWav(files.dataPath(name), image);
   if (stream == nullptr) return false;
   SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;

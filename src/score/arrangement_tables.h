@@ -16,4 +16,10 @@ extern const int repeatProfile[kSectionPhases * 8];
 extern const int sampleVolArray[kPrimarySamples];
 extern const int lengthDivArray[kPrimarySamples];
 
+// A primary layer plays at its sampleVolArray entry less kPrimaryVolumeCut
+// (on even measures; odd ones play a tenth of that), a secondary layer at its
+// secVolumeArray entry less kSecondaryVolumeCut.
+inline constexpr int kPrimaryVolumeCut = 10;
+inline constexpr int kSecondaryVolumeCut = 20;
+
 }  // namespace quorvane

@@ -50,8 +50,15 @@ uint32_t scrapOffset(int r) {
 // A drum layer: kit material, no advance, no fill, entering from level 0.
 uint8_t* renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
                          uint32_t stepLen, bool echo, int volume, bool randomLen) {
-  return renderSequence(context, context.drumSample, context.drumSampleLen, mask, offset, stepLen,
-                        0, echo, slot, volume, randomLen, kNoRepeat);
+  return renderSequence(context, {.sample = context.drumSample,
+                                  .sampleLen = context.drumSampleLen,
+                                  .stepMask = mask,
+                                  .sampleOffset = offset,
+                                  .stepLen = stepLen,
+                                  .echo = echo,
+                                  .slot = slot,
+                                  .volume = volume,
+                                  .randomLen = randomLen});
 }
 
 void buildDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
@@ -127,7 +134,7 @@ void buildAccent(const SequencerContext& context, int slot, int /*lengthUnits*/)
   context.rng.next();  // drawn and never used; it keeps the song's draw order
   context.randTemp = context.rng.next();
   const uint32_t mask = pattern & (context.randTemp % 2 != 0 ? kEvenSteps : kOddSteps);
-  const uint32_t section = context.totalMeasure.load() / kMeasuresPerSection;
+  const uint32_t section = context.measure / kMeasuresPerSection;
   const int volume = accentVolumeArray[section % kAccentVolumeRows] - kAccentVolumeOffset;
   buildDrumLayer(context, slot, mask * kBothHalves, offset, 0, true, volume, true);
   label(context, slot, "ACCENT");

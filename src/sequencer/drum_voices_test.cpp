@@ -56,12 +56,12 @@ TEST(DrumVoices, EachVoiceMakesAFixedNumberOfDraws) {
     int scrapOdds;  // the voice's first draw picks the scrap region one time in this many
   };
   const Voice voices[] = {
-      {"kick", [](Engine& e) { buildKick(e.sequencerContext(), 19, 0, 0x11111111, true); }, 17, 0},
+      {"kick", [](Engine& e) { buildKick(e.sequencerContext(0), 19, 0, 0x11111111, true); }, 17, 0},
       {"kick without extra hit",
-       [](Engine& e) { buildKick(e.sequencerContext(), 20, 3, 0x11111115, false); }, 16, 0},
-      {"snare", [](Engine& e) { buildSnare(e.sequencerContext(), 14); }, 34, 0},
-      {"hi-hat", [](Engine& e) { buildOffHH(e.sequencerContext(), 8, 1); }, 35, 9},
-      {"accent", [](Engine& e) { buildAccent(e.sequencerContext(), 10, 2); }, 21, 10},
+       [](Engine& e) { buildKick(e.sequencerContext(0), 20, 3, 0x11111115, false); }, 16, 0},
+      {"snare", [](Engine& e) { buildSnare(e.sequencerContext(0), 14); }, 34, 0},
+      {"hi-hat", [](Engine& e) { buildOffHH(e.sequencerContext(0), 8, 1); }, 35, 9},
+      {"accent", [](Engine& e) { buildAccent(e.sequencerContext(0), 10, 2); }, 21, 10},
   };
   for (const Voice& voice : voices) {
     bool scrap = false;
@@ -119,9 +119,9 @@ TEST(DrumVoices, SnareAndHiHatAddAGhostThroughTheScratchSlot) {
     int16_t ghostLevel;  // scratch volume, then mixed in at 60
   };
   const Voice voices[] = {
-      {"snare", [](Engine& e, int slot) { buildSnare(e.sequencerContext(), slot); }, 14, 18,
+      {"snare", [](Engine& e, int slot) { buildSnare(e.sequencerContext(0), slot); }, 14, 18,
        0x01010101, "14:SNARE  ", 468},  // 12800 * 10 / 128 = 1000; 1000 * 60 / 128 = 468
-      {"hi-hat", [](Engine& e, int slot) { buildOffHH(e.sequencerContext(), slot, 2); }, 9, 19,
+      {"hi-hat", [](Engine& e, int slot) { buildOffHH(e.sequencerContext(0), slot, 2); }, 9, 19,
        0x44444444, "09:HH     ", 2812},  // 6000 * 60 / 128
   };
   for (const Voice& voice : voices) {
@@ -143,7 +143,9 @@ TEST(DrumVoices, SnareAndHiHatAddAGhostThroughTheScratchSlot) {
   }
 }
 
-TEST(DrumVoices, AccentLevelFollowsTheSection) {
+// The level follows the section of the measure handed over, not the song
+// position, which the audio thread may have moved on meanwhile.
+TEST(DrumVoices, AccentLevelFollowsTheSectionOfTheMeasureBuilt) {
   KitFixture probe;
   uint32_t seed = 1;
   for (;; ++seed) {  // a seed whose accent plays at least one step
@@ -154,9 +156,9 @@ TEST(DrumVoices, AccentLevelFollowsTheSection) {
   const int expected[] = {7, 9, 12, 9, 7};
   for (uint32_t section = 0; section < 5; ++section) {
     KitFixture f;
-    f.engine.play.totalMeasure = section * 32 + 31;
+    f.engine.play.totalMeasure = (section + 1) * 32;
     f.engine.rng.seed(seed);
-    buildAccent(f.context(), 12, 3);
+    buildAccent(f.context(section * 32 + 31), 12, 3);
     const uint8_t* measure = f.engine.slots.sounds[12].buffer;
     uint32_t first = 0;
     while (wordAt(measure, first) == 0) first += 2;

@@ -1,11 +1,10 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "audio/loop_slot.h"
+#include "platform/audio_lock.h"
 #include "score/song_random.h"
-#include "sequencer/audio_lock.h"
 
 namespace quorvane {
 
@@ -20,12 +19,13 @@ struct SequencerContext {
   uint32_t materialDivisor;
   uint32_t minimumMaterialBytes;
   std::vector<int>* tracedSlots;  // slots rebuilt, while a trace is being taken
-  // The drum voices' own: the kit, the draw they keep, and the song position
-  // whose section sets the accent level.
+  // The drum voices' own: the kit, the draw they keep, and the measure being
+  // composed, whose section sets the accent level. The measure is a copy: the
+  // audio thread may move the song on while the measure is composed.
   const uint8_t* drumSample;
   uint32_t drumSampleLen;
   int& randTemp;
-  const std::atomic<uint32_t>& totalMeasure;
+  uint32_t measure;
 };
 
 }  // namespace quorvane

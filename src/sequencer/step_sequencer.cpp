@@ -103,35 +103,34 @@ uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen) {
   return sampleOffset;
 }
 
-uint8_t* renderSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
-                        uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
-                        uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
-                        int repeatMode) {
+uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& request) {
+  const SequenceRequest& r = request;
   LengthTable lengths;
   for (uint32_t& len : lengths)
     len = static_cast<uint32_t>(context.rng.next()) + kShortestRandomHit;
 
-  if (context.tracedSlots != nullptr && slot != kScratchSlot) context.tracedSlots->push_back(slot);
-  writeRow(context.slots.patternDisplay[slot], slot, stepMask);
+  if (context.tracedSlots != nullptr && r.slot != kScratchSlot)
+    context.tracedSlots->push_back(r.slot);
+  writeRow(context.slots.patternDisplay[r.slot], r.slot, r.stepMask);
 
   // Too little material, or no memory for the measure: the slot stays empty,
   // which costs the mixdown nothing.
-  const uint32_t materialLen = sampleLen / context.materialDivisor;
-  const bool usable = sample != nullptr && sampleLen >= context.minimumMaterialBytes &&
+  const uint32_t materialLen = r.sampleLen / context.materialDivisor;
+  const bool usable = r.sample != nullptr && r.sampleLen >= context.minimumMaterialBytes &&
                       materialLen >= kSettlingMaterialBytes;
   uint8_t* measure = usable ? static_cast<uint8_t*>(std::calloc(kMeasureBytes, 1)) : nullptr;
   if (measure != nullptr) {
-    const Hits hits{.sample = sample,
-                    .sampleLen = sampleLen,
-                    .stepMask = stepMask,
-                    .offset = normaliseOffset(sampleOffset, materialLen),
-                    .stepLen = stepLen,
-                    .stepAdvance = stepAdvance,
-                    .echo = echo,
-                    .volume = volume,
-                    .randomLen = randomLen};
+    const Hits hits{.sample = r.sample,
+                    .sampleLen = r.sampleLen,
+                    .stepMask = r.stepMask,
+                    .offset = normaliseOffset(r.sampleOffset, materialLen),
+                    .stepLen = r.stepLen,
+                    .stepAdvance = r.stepAdvance,
+                    .echo = r.echo,
+                    .volume = r.volume,
+                    .randomLen = r.randomLen};
     renderHits(measure, hits, lengths);
-    applyFill(measure, repeatMode);
+    applyFill(measure, r.repeatMode);
   }
   return measure;
 }
@@ -152,12 +151,8 @@ void installMeasure(const SequencerContext& context, int slot, uint8_t* measure,
   std::free(old);
 }
 
-void BuildSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
-                   uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance,
-                   bool echo, int slot, int volume, bool randomLen, int repeatMode, int mixLevel) {
-  uint8_t* measure = renderSequence(context, sample, sampleLen, stepMask, sampleOffset, stepLen,
-                                    stepAdvance, echo, slot, volume, randomLen, repeatMode);
-  installMeasure(context, slot, measure, mixLevel);
+void BuildSequence(const SequencerContext& context, const SequenceRequest& request) {
+  installMeasure(context, request.slot, renderSequence(context, request), request.mixLevel);
 }
 
 void releaseSlot(const SequencerContext& context, int slot) {

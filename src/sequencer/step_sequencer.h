@@ -13,25 +13,38 @@ enum RepeatMode : int {
   kFirstQuarterThreeTimes = 3,
 };
 
-// Renders one measure of `sample` into slot `slot` as hits on the steps of
-// `stepMask`. Always draws 16 values first, whatever the arguments. Material
-// shorter than the edition's minimum leaves the slot empty (no buffer), and so
-// does a measure buffer that cannot be allocated; the pattern row is written
-// in every case. The finished measure is published under the audio lock.
-void BuildSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
-                   uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen, uint32_t stepAdvance,
-                   bool echo, int slot, int volume, bool randomLen, int repeatMode, int mixLevel);
+// One layer's measure: the material, where its hits fall and how they
+// sound, and the slot it goes to at which entry level.
+struct SequenceRequest {
+  const uint8_t* sample = nullptr;
+  uint32_t sampleLen = 0;
+  uint32_t stepMask = 0;
+  uint32_t sampleOffset = 0;
+  uint32_t stepLen = 0;
+  uint32_t stepAdvance = 0;
+  bool echo = false;
+  int slot = 0;
+  int volume = 0;
+  bool randomLen = false;
+  int repeatMode = kNoRepeat;
+  int mixLevel = 0;  // the slot's level when the measure is published
+};
+
+// Renders one measure of `request.sample` into `request.slot` as hits on the
+// steps of `stepMask`. Always draws 16 values first, whatever the request.
+// Material shorter than the edition's minimum leaves the slot empty (no
+// buffer), and so does a measure buffer that cannot be allocated; the
+// pattern row is written in every case. The finished measure is published
+// under the audio lock.
+void BuildSequence(const SequencerContext& context, const SequenceRequest& request);
 
 // BuildSequence in two halves, for a caller that finishes the measure itself
 // before it is heard. renderSequence makes the draws, writes the pattern row
 // and renders into a buffer of its own (null when the slot is to stay
-// empty); nothing is published. installMeasure publishes such a buffer (or
-// null) as the slot's measure under the audio lock, with its mixLevel, and
-// frees the one it replaces.
-uint8_t* renderSequence(const SequencerContext& context, const uint8_t* sample, uint32_t sampleLen,
-                        uint32_t stepMask, uint32_t sampleOffset, uint32_t stepLen,
-                        uint32_t stepAdvance, bool echo, int slot, int volume, bool randomLen,
-                        int repeatMode);
+// empty); nothing is published and the request's mixLevel is not read.
+// installMeasure publishes such a buffer (or null) as the slot's measure
+// under the audio lock, with its mixLevel, and frees the one it replaces.
+uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& request);
 void installMeasure(const SequencerContext& context, int slot, uint8_t* measure, int mixLevel);
 
 // Moves an offset back until two measures of material follow it inside the

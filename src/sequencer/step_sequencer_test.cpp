@@ -30,9 +30,18 @@ struct Sequence {
 };
 
 void build(Engine& engine, const std::vector<uint8_t>& material, const Sequence& q) {
-  BuildSequence(engine.sequencerContext(), material.data(), static_cast<uint32_t>(material.size()),
-                q.mask, q.offset, q.stepLen, q.advance, q.echo, q.slot, q.volume, q.randomLen,
-                q.repeatMode, q.mixLevel);
+  BuildSequence(engine.sequencerContext(0), {.sample = material.data(),
+                                             .sampleLen = static_cast<uint32_t>(material.size()),
+                                             .stepMask = q.mask,
+                                             .sampleOffset = q.offset,
+                                             .stepLen = q.stepLen,
+                                             .stepAdvance = q.advance,
+                                             .echo = q.echo,
+                                             .slot = q.slot,
+                                             .volume = q.volume,
+                                             .randomLen = q.randomLen,
+                                             .repeatMode = q.repeatMode,
+                                             .mixLevel = q.mixLevel});
 }
 
 std::vector<uint8_t> measureOf(const Engine& engine, int slot) {
@@ -275,7 +284,7 @@ TEST(StepSequencer, RebuildsReplaceTheMeasureAndShortMaterialEmptiesTheSlot) {
 
   build(f.engine, constantMaterial(3 * kMeasureBytes - 4, 1000), {.mask = 0xFFFFFFFF});
   EXPECT_EQ(slot.buffer, nullptr);
-  BuildSequence(f.context(), nullptr, 0, 1, 0, 4, 0, false, 4, 128, false, 0, 0);
+  BuildSequence(f.context(), {.stepMask = 1, .stepLen = 4, .slot = 4, .volume = 128});
   EXPECT_EQ(f.engine.slots.sounds[4].buffer, nullptr);
   EXPECT_EQ(std::string(f.engine.slots.patternDisplay[4]).substr(0, 11), "04:SAMPLE *");
   build(f.engine, good, {.slot = kScratchSlot});

@@ -12,7 +12,7 @@ Engine::Engine(Host& host, const SongRules& rules, PositionStore& positions,
       sampleFiles{samples, this->dataDirectory, host, rules.secondaryColumns},
       pause(host) {}
 
-SequencerContext Engine::sequencerContext() {
+SequencerContext Engine::sequencerContext(uint32_t measure) {
   return {.rng = rng,
           .slots = slots,
           .lock = host,
@@ -22,7 +22,7 @@ SequencerContext Engine::sequencerContext() {
           .drumSample = samples.drumSample,
           .drumSampleLen = samples.drumSampleLen,
           .randTemp = arranger.randTemp,
-          .totalMeasure = play.totalMeasure};
+          .measure = measure};
 }
 
 }  // namespace quorvane

@@ -11,38 +11,13 @@
 #include "score/song_random.h"
 #include "sequencer/sequencer_context.h"
 #include "song/host.h"
+#include "song/measure_arranger.h"
 #include "song/pause_state.h"
 #include "song/position_store.h"
+#include "song/seed_handoff.h"
 #include "song/song_rules.h"
 
 namespace quorvane {
-
-// Draws made at every section start for the two secondary layers; entry [0]
-// serves the first eight measures of each half section, entry [1] the second.
-struct SectionDraws {
-  int maskDraw[2]{};
-  int spareDraw[2]{};
-  int offsetHighDraw[2]{};
-  int offsetLowDraw[2]{};
-  int lengthDraw[2]{};
-  int advanceDraw[2]{};
-};
-
-// State the main loop keeps from one measure to the next.
-struct ArrangerState {
-  int actualSample = 0;
-  int actualSecSample = 0;
-  int sectionPhase = 0;
-  SectionDraws sectionDraws{};
-  int intRand1 = 0;  // the mixdown's two values for the measure
-  int intRand2 = 0;
-  int randTemp = 0;
-  uint32_t piPos = 0;       // position last handed to the digit worker
-  char shownDigits[256]{};  // digits that seeded the generator last
-  int32_t storedEven = 1;   // the two positions read at start-up
-  int32_t storedOdd = 1;
-  bool positionSaveFailed = false;  // the last save of the position
-};
 
 // What one prepared measure did, for `quorvane-tool trace` and the tests.
 struct MeasureTrace {
@@ -64,6 +39,7 @@ struct MeasureTrace {
 
 // The whole song: everything the program keeps for the run. The SDL programs
 // hold one; the offline renderer and the tests make as many as they like.
+// Main thread; the audio thread reaches it only through feedDevice.
 class Engine {
  public:
   Engine(Host& host, const SongRules& rules, PositionStore& positions, std::string dataDirectory);
@@ -74,8 +50,9 @@ class Engine {
   // the data directory given to the tool.
   std::string dataPath(const char* name) const { return sampleFiles.dataPath(name); }
 
-  // What the step sequencer and the drum voices read, as it stands now.
-  SequencerContext sequencerContext();
+  // What the step sequencer and the drum voices read while they build
+  // `measure`. Main thread.
+  SequencerContext sequencerContext(uint32_t measure);
 
   Host& host;
   const SongRules& rules;
@@ -90,6 +67,8 @@ class Engine {
   EarlyDigits earlyDigits;  // positions computed ahead, handed to the digit worker
   SongRandom rng;
   ArrangerState arranger;
+  ShownSeed shownSeed;
+  StoredPosition storedPosition;
   PauseState pause;
   MeasureTrace* trace = nullptr;  // set while a trace is being taken
 };

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "samples/sample_files.h"
-#include "sequencer/audio_lock.h"
+#include "platform/audio_lock.h"
+#include "platform/error_reporting.h"
 
 namespace quorvane {
 
@@ -11,6 +11,7 @@ namespace quorvane {
 // and the tests implement it with synchronous stand-ins, so that the engine
 // itself never touches a window or a device. Besides the audio lock and the
 // error box of the layers below:
+// Main thread; showError also from the sample loader threads.
 class Host : public AudioLocking, public ErrorReporting {
  public:
   using ThreadEntry = int (*)(void*);
@@ -19,10 +20,10 @@ class Host : public AudioLocking, public ErrorReporting {
   // Starts entry(arg) on a thread of its own (or runs it at once, offline).
   virtual void startThread(ThreadEntry entry, void* arg) = 0;
   virtual void delay(uint32_t milliseconds) = 0;
-  // Draws one line at size 14 at the given grey, x and text line.
-  virtual void drawText(const char* text, int grey, int x, int line) = 0;
-  // The same at another point size.
-  virtual void drawText2(const char* text, int grey, int x, int line, int size) = 0;
+  static constexpr int kTextSize = 14;  // the point size of every notice and status line
+
+  // Draws one line at the given grey, x, text line and point size.
+  virtual void drawText(const char* text, int grey, int x, int line, int size) = 0;
   virtual void flip() = 0;
 };
 

@@ -20,8 +20,6 @@ constexpr uint32_t kMidSection = 16;
 constexpr uint32_t kSecondaryBOffset = 10000000;  // the sequencer folds it into the sample
 constexpr uint32_t kPrimaryOffsetScale = 32692;
 constexpr uint32_t kSecondaryOffsetScale = 100;
-constexpr int kSecondaryVolumeCut = 20;
-constexpr int kPrimaryVolumeCut = 10;
 constexpr int kOddMeasureDivisor = 10;  // odd measures play the primary layer far quieter
 constexpr int kRideVolume = -20;
 constexpr uint32_t kKickAccentMask = 0x11111115;
@@ -116,24 +114,42 @@ void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePl
   const int repeatMode = repeatModeFor(engine, place);
   const int mixLevel = (volume / 3) * 2;
   const uint32_t maskA = secondaryPattern(engine, static_cast<uint32_t>(d.maskDraw[i]), row);
-  BuildSequence(sq, samples.secondarySample, samples.secondarySampleLen, maskA * kSpreadOverMeasure,
-                offset, stepLen, advance, true, kSecondaryA, volume - kSecondaryVolumeCut, false,
-                repeatMode, mixLevel);
+  const SequenceRequest layerA{.sample = samples.secondarySample,
+                               .sampleLen = samples.secondarySampleLen,
+                               .stepMask = maskA * kSpreadOverMeasure,
+                               .sampleOffset = offset,
+                               .stepLen = stepLen,
+                               .stepAdvance = advance,
+                               .echo = true,
+                               .slot = kSecondaryA,
+                               .volume = volume - kSecondaryVolumeCut,
+                               .repeatMode = repeatMode,
+                               .mixLevel = mixLevel};
+  BuildSequence(sq, layerA);
 
   const uint32_t patternB = draw(engine);
   draw(engine);  // drawn and never used
   const uint32_t maskB = secondaryPattern(engine, patternB, row);
-  BuildSequence(sq, samples.secondarySample, samples.secondarySampleLen, maskB * kSpreadOverMeasure,
-                offset + kSecondaryBOffset, stepLen, advance, true, kSecondaryB,
-                volume - kSecondaryVolumeCut, false, repeatMode, mixLevel);
+  SequenceRequest layerB = layerA;
+  layerB.stepMask = maskB * kSpreadOverMeasure;
+  layerB.sampleOffset = offset + kSecondaryBOffset;
+  layerB.slot = kSecondaryB;
+  BuildSequence(sq, layerB);
 }
 
 void rideLayer(Engine& engine, const SequencerContext& sq, int slot, uint32_t stepLen) {
   const uint32_t pattern = draw(engine);
   const uint32_t cell = static_cast<uint32_t>(rideList[draw(engine) % rides]);
-  BuildSequence(sq, engine.samples.drumSample, engine.samples.drumSampleLen,
-                pattern * kSpreadOverMeasure, cell * kDrumCellBytes, stepLen, 0, true, slot,
-                kRideVolume, true, kNoRepeat, kSilentVolume);
+  BuildSequence(sq, {.sample = engine.samples.drumSample,
+                     .sampleLen = engine.samples.drumSampleLen,
+                     .stepMask = pattern * kSpreadOverMeasure,
+                     .sampleOffset = cell * kDrumCellBytes,
+                     .stepLen = stepLen,
+                     .echo = true,
+                     .slot = slot,
+                     .volume = kRideVolume,
+                     .randomLen = true,
+                     .mixLevel = kSilentVolume});
 }
 
 void groupLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
@@ -191,9 +207,17 @@ void primaryLayer(Engine& engine, const SequencerContext& sq, const MeasurePlace
   int volume = sampleVolArray[sample] - kPrimaryVolumeCut;
   if (place.m % 2 != 0) volume /= kOddMeasureDivisor;
   const SampleLibrary& samples = engine.samples;
-  BuildSequence(sq, samples.mainSample, samples.mainSampleLen, pattern * kSpreadOverMeasure, offset,
-                length, advance, true, static_cast<int>(place.group), volume, false,
-                repeatModeFor(engine, place), kSilentVolume);
+  BuildSequence(sq, {.sample = samples.mainSample,
+                     .sampleLen = samples.mainSampleLen,
+                     .stepMask = pattern * kSpreadOverMeasure,
+                     .sampleOffset = offset,
+                     .stepLen = length,
+                     .stepAdvance = advance,
+                     .echo = true,
+                     .slot = static_cast<int>(place.group),
+                     .volume = volume,
+                     .repeatMode = repeatModeFor(engine, place),
+                     .mixLevel = kSilentVolume});
 }
 
 }  // namespace
@@ -209,7 +233,7 @@ void drawMixValues(Engine& engine) {
 
 void composeMeasure(Engine& engine, uint32_t m) {
   const MeasurePlace place = placeOf(m);
-  const SequencerContext sq = engine.sequencerContext();
+  const SequencerContext sq = engine.sequencerContext(m);
   if (place.offset == kMidSection) midSectionDrums(engine, sq);
   if (place.offset == 0) {
     releasePrimaryLayers(sq);

@@ -14,7 +14,7 @@
 namespace quorvane {
 namespace {
 
-// Draws of the whole work for offset o, the re-seed's srand included where c = 0.
+// Draws of the whole work for offset o, the two mix values of every measure included.
 uint64_t expectedDraws(uint32_t o) {
   if (o == 0) return 2 + 149;
   if (o == 16) return 2 + 214;

@@ -9,6 +9,7 @@ namespace quorvane {
 // an optional sign, then digits; whatever follows the digits is ignored. The
 // value saturates just beyond the 32-bit range, so any length of digits is
 // safe and callers can still tell an out-of-range number from the limits.
+// Any thread; one instance per thread.
 class DecimalScanner {
  public:
   static constexpr int64_t kSaturation = int64_t{1} << 32;
@@ -27,9 +28,11 @@ class DecimalScanner {
   int64_t magnitude_ = 0;
 };
 
+// Any thread.
 std::optional<int64_t> scanDecimal(std::string_view text);
 
 // The value when it fits an int32.
+// Any thread.
 std::optional<int32_t> fitsInt32(std::optional<int64_t> value);
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@ namespace quorvane {
 // due. The user's pause (space) is kept apart: the device sounds only when
 // neither holds it. A seek lands and plays on, so it ends the user's pause:
 // what is heard, the clock and the next space then agree.
+// Main thread.
 class PauseState {
  public:
   explicit PauseState(Host& host) : host_(host) {}

@@ -1,8 +1,13 @@
 #include "song/position_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <limits>
 
 #include "song/measure_number.h"
@@ -11,23 +16,56 @@ namespace quorvane {
 
 namespace {
 
-// A number as "%d" finds it, from the stream; out of int32 counts as unset.
-int32_t readMeasureNumber(std::istream& in) {
+// A number as "%d" finds it, from the descriptor; out of int32 counts as unset.
+int32_t readMeasureNumber(int fd) {
   DecimalScanner scanner;
-  for (int c = in.get(); c != EOF; c = in.get()) {
-    if (!scanner.feed(static_cast<char>(c))) break;
+  char buffer[64];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (!scanner.feed(buffer[i]))
+        return fitsInt32(scanner.value()).value_or(PositionStore::kUnset);
+    }
   }
   return fitsInt32(scanner.value()).value_or(PositionStore::kUnset);
 }
 
-// Only a plain file, or none yet, can hold a position: opening a FIFO would
-// wait for another program, and a device is nothing of ours to write.
-bool isPositionFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  return type == std::filesystem::file_type::regular ||
-         type == std::filesystem::file_type::not_found;
+bool writeAll(int fd, const char* text, size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, text, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
 }
+
+// Closes the descriptor when the scope ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports a lost write.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Non-blocking, so a FIFO that slipped in after the check is never waited on.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 }  // namespace
 
@@ -40,34 +78,58 @@ int32_t FilePositionStore::readOdd() {
   return readFile(kOddFile);
 }
 
+bool FilePositionStore::save(uint32_t measure) {
+  return writeFile(measure % 2 != 0 ? kOddFile : kEvenFile, measure);
+}
+
 std::string FilePositionStore::pathOf(const char* name) const {
   return directory_.empty() ? std::string(name) : directory_ + "/" + name;
 }
 
-int32_t FilePositionStore::readFile(const char* name) {
-  const std::string path = pathOf(name);
-  if (!isPositionFile(path)) return kUnset;
-  stream_.clear();
-  stream_.open(path, std::ios::in);
-  if (!stream_.is_open()) return kUnset;
-  const int32_t value = readMeasureNumber(stream_);
-  stream_.close();
-  return value;
+// Only a plain file, or none yet, can hold a position: opening a FIFO would
+// wait for another program, a device is nothing of ours to write, and a link
+// may lead to any file of the user's.
+bool FilePositionStore::mayOpen(const char* name, const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISLNK(info.st_mode)) {
+    const unsigned bit = std::strcmp(name, kEvenFile) == 0 ? 1u : 2u;
+    if ((linksReported_.fetch_or(bit, std::memory_order_relaxed) & bit) == 0) {
+      std::fprintf(stderr,
+                   "quorvane: %s is a symbolic link; the song position is neither read from it "
+                   "nor saved through it\n",
+                   path.c_str());
+    }
+    return false;
+  }
+  return S_ISREG(info.st_mode);
 }
 
-bool FilePositionStore::save(uint32_t measure) {
-  const std::string path = pathOf(measure % 2 != 0 ? kOddFile : kEvenFile);
-  if (!isPositionFile(path)) return false;
-  stream_.clear();
-  stream_.open(path, std::ios::out | std::ios::trunc);
-  if (!stream_.is_open()) return false;
+int32_t FilePositionStore::readFile(const char* name) {
+  const std::string path = pathOf(name);
+  if (!mayOpen(name, path)) return kUnset;
+  Descriptor file(::open(path.c_str(), O_RDONLY | kOpenFlags));
+  struct stat info;
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return kUnset;
+  const int blocking = ::fcntl(file.get(), F_GETFL);
+  if (blocking >= 0) ::fcntl(file.get(), F_SETFL, blocking & ~O_NONBLOCK);
+  return readMeasureNumber(file.get());
+}
+
+bool FilePositionStore::writeFile(const char* name, uint32_t measure) {
+  const std::string path = pathOf(name);
+  if (!mayOpen(name, path)) return false;
+  // No O_TRUNC: nothing is cut before the file is known to be the user's own.
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | kOpenFlags, 0644));
+  struct stat info;
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0) return false;
+  // A second name may be another user's way to one of this user's files.
+  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
   char line[16];
-  std::snprintf(line, sizeof line, "%" PRIu32 "\n", measure);
-  stream_ << line;
-  stream_.flush();
-  const bool written = stream_.good();
-  stream_.close();
-  return written && !stream_.fail();
+  const int length = std::snprintf(line, sizeof line, "%" PRIu32 "\n", measure);
+  if (::ftruncate(file.get(), 0) != 0) return false;
+  if (!writeAll(file.get(), line, static_cast<size_t>(length))) return false;
+  return file.close();
 }
 
 bool MemoryPositionStore::save(uint32_t measure) {

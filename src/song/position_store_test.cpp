@@ -164,6 +164,76 @@ TEST_F(PositionFiles, SomethingElseInAFilesPlaceIsLeftAlone) {
   }
 }
 
+// A link in a position file's place, as another user could leave in a data
+// directory: whatever it leads to is neither read nor written nor created,
+// the other file goes on working, and the link is reported once.
+TEST_F(PositionFiles, ALinkInAFilesPlaceIsNeverFollowed) {
+  struct Case {
+    const char* what;
+    bool victimExists;
+  };
+  const Case cases[] = {{"link to a file", true}, {"dangling link", false}};
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path victim = dir_ / "profile";
+    if (c.victimExists) write("profile", "export PATH=/usr/bin\n");
+    fs::create_symlink(victim, dir_ / FilePositionStore::kEvenFile);
+    write(FilePositionStore::kOddFile, "301\n");
+    FilePositionStore store(dir_.string());
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store.readEven(), PositionStore::kUnset) << c.what;
+    EXPECT_FALSE(store.save(2)) << c.what;
+    EXPECT_FALSE(store.save(4)) << c.what;
+    EXPECT_TRUE(store.save(3)) << c.what;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    if (c.victimExists) {
+      EXPECT_EQ(contents("profile"), "export PATH=/usr/bin\n") << c.what;
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(victim))) << c.what;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / FilePositionStore::kEvenFile)) << c.what;
+    EXPECT_EQ(contents(FilePositionStore::kOddFile), "3\n") << c.what;
+    const std::string path = (dir_ / FilePositionStore::kEvenFile).string();
+    EXPECT_NE(said.find(path + " is a symbolic link"), std::string::npos) << said;
+    EXPECT_EQ(said.find("symbolic link"), said.rfind("symbolic link"))
+        << "reported more than once: " << said;
+  }
+}
+
+// Only a file of the user's own with a single name is rewritten: a second
+// name can lead to any of the user's files, and a file of another user's was
+// put there by them. Such a file can still be read.
+TEST_F(PositionFiles, OnlyTheUsersOwnSingleNamedFileIsRewritten) {
+  write("profile", "42\n");
+  fs::create_hard_link(dir_ / "profile", dir_ / FilePositionStore::kEvenFile);
+  FilePositionStore store(dir_.string());
+  EXPECT_EQ(store.readEven(), 42);
+  EXPECT_FALSE(store.save(2));
+  EXPECT_EQ(contents("profile"), "42\n");
+
+  if (::geteuid() == 0) {
+    write(FilePositionStore::kOddFile, "301\n");
+    ASSERT_EQ(::chown((dir_ / FilePositionStore::kOddFile).c_str(), 65534, 65534), 0);
+    EXPECT_EQ(store.readOdd(), 301);
+    EXPECT_FALSE(store.save(3));
+    EXPECT_EQ(contents(FilePositionStore::kOddFile), "301\n");
+  }
+}
+
+TEST_F(PositionFiles, ANewFileIsCreatedReadableByAllWritableByTheUser) {
+  const mode_t previous = ::umask(022);
+  FilePositionStore store(dir_.string());
+  EXPECT_TRUE(store.save(9));
+  ::umask(previous);
+  struct stat info;
+  ASSERT_EQ(::lstat((dir_ / FilePositionStore::kOddFile).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+}
+
 TEST(MemoryPositions, KeepsSavesAsAFileWouldReadThemBack) {
   MemoryPositionStore store(100, 101);
   EXPECT_EQ(store.readEven(), 100);

@@ -28,7 +28,7 @@ bool digitsReady(const Engine& engine) {
 
 void requestDigits(Engine& engine, uint32_t measure) {
   const uint32_t position = measure & kPiPositionMask;
-  engine.arranger.piPos = position;
+  engine.shownSeed.piPos = position;
   startDigitWorker(engine, static_cast<int32_t>(position));
   engine.earlyDigits.request(piPosition(nextHandOff(measure)));
 }
@@ -68,9 +68,9 @@ void awaitDigits(Engine& engine) {
 }
 
 void applySeed(Engine& engine) {
-  static_assert(sizeof engine.arranger.shownDigits == sizeof engine.digits.newpiDigits);
-  std::memcpy(engine.arranger.shownDigits, engine.digits.newpiDigits,
-              sizeof engine.arranger.shownDigits);
+  static_assert(sizeof engine.shownSeed.shownDigits == sizeof engine.digits.newpiDigits);
+  std::memcpy(engine.shownSeed.shownDigits, engine.digits.newpiDigits,
+              sizeof engine.shownSeed.shownDigits);
   engine.rng.seed(engine.digits.piValue);
   if (engine.trace) {
     engine.trace->seeded = true;

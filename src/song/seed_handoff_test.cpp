@@ -34,8 +34,8 @@ class LateDigitsHost : public OfflineHost {
     if (pause || paused) log.push_back(pause ? "pause" : "resume");
     OfflineHost::pauseAudio(pause);
   }
-  void drawText(const char* text, int grey, int x, int line) override {
-    OfflineHost::drawText(text, grey, x, line);
+  void drawText(const char* text, int grey, int x, int line, int size) override {
+    OfflineHost::drawText(text, grey, x, line, size);
     if (x == kPiWaitX && line == kPiWaitLine) {
       log.push_back(std::string(text) == kPiWaitNotice ? "notice" : "blank");
     }
@@ -56,9 +56,9 @@ TEST(SeedHandoff, FirstDigitsAreAwaitedWithoutANotice) {
   EXPECT_EQ(rig.host.log, (std::vector<std::string>{"blank"}));
   EXPECT_GE(rig.host.elapsedMilliseconds, 1u);
   EXPECT_EQ(rig.engine.digits.newDigit, 1);
-  EXPECT_EQ(rig.engine.arranger.piPos, 1u);
-  EXPECT_STREQ(rig.engine.arranger.shownDigits, "243F6A88");
-  EXPECT_EQ(rig.engine.rng.next(), 11084);  // the generator after srand(0x243F6A88)
+  EXPECT_EQ(rig.engine.shownSeed.piPos, 1u);
+  EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "243F6A88");
+  EXPECT_EQ(rig.engine.rng.next(), 11084);  // the generator seeded with 0x243F6A88
 }
 
 TEST(SeedHandoff, LateDigitsStopTheSoundAndShowTheNoticeOnlyWhilePlaying) {
@@ -68,8 +68,8 @@ TEST(SeedHandoff, LateDigitsStopTheSoundAndShowTheNoticeOnlyWhilePlaying) {
     rig.play(16);  // measure 16 waits for the worker asked for at measure 8
     EXPECT_EQ(rig.host.log,
               (std::vector<std::string>{"blank", "resume", "notice", "pause", "blank", "resume"}));
-    EXPECT_EQ(rig.engine.arranger.piPos, 16u);
-    EXPECT_STREQ(rig.engine.arranger.shownDigits, "885A308D");
+    EXPECT_EQ(rig.engine.shownSeed.piPos, 16u);
+    EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "885A308D");
     EXPECT_EQ(rig.host.workersStarted, 3);
   }
   {
@@ -86,9 +86,9 @@ TEST(SeedHandoff, PiPositionDropsTheTopThreeBits) {
   SongRig rig(1, 1);
   requestDigits(rig.engine, 0x20000008u);
   EXPECT_EQ(rig.engine.digits.newDigit, 8);
-  EXPECT_EQ(rig.engine.arranger.piPos, 8u);
+  EXPECT_EQ(rig.engine.shownSeed.piPos, 8u);
   applySeed(rig.engine);
-  EXPECT_STREQ(rig.engine.arranger.shownDigits, "885A308D");
+  EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "885A308D");
   EXPECT_EQ(rig.engine.rng.state(), 0x885A308Du);
 }
 

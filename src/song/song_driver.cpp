@@ -74,7 +74,7 @@ void prepareMeasure(Engine& engine) {
 
   // Where the mixdown's two values are drawn per measure, they come before any re-seed.
   if (work.mixValues == MixValueDraws::kEveryMeasure) drawMixValues(engine);
-  engine.arranger.positionSaveFailed = !engine.positions.save(m);
+  engine.storedPosition.positionSaveFailed = !engine.positions.save(m);
   if (m % kMeasuresPerSection == 0) work.beginSection(engine, m);
   if (m % kMeasuresPerGroup == 0) handOffSeed(engine, m);
   // Starts the device after start-up and ends every hold once no replay is due.

@@ -21,14 +21,17 @@ class Engine;
 // kit cannot be loaded it shows the error box "Couldn't open audio file"
 // through the host, returns once the box is dismissed, and returns false;
 // the caller then prints the SDL error line and ends the program with -1.
+// Main thread.
 bool loadStartMaterial(Engine& engine);
 
 // The start-up that follows the about screen, as the edition does it.
+// Main thread.
 void startSong(Engine& engine);
 
 // The song's share of one main-loop pass: a step of a pending silent replay
 // (the edition's), then the per-measure work when the song position has moved
 // on. True when a measure was prepared.
+// Main thread.
 bool mainLoopStep(Engine& engine);
 
 // The per-measure work for the measure that totalMeasure names (read once at
@@ -37,10 +40,12 @@ bool mainLoopStep(Engine& engine);
 // eighth measure, the device released once no replay is due, the
 // composition, the edition's mixdown and loaders, its status. It ends by
 // publishing oldMeasure.
+// Main thread.
 void prepareMeasure(Engine& engine);
 
 // Loads the primary and secondary samples of `section` on the calling thread
 // and makes them the section's material.
+// Main thread.
 void loadSectionMaterial(Engine& engine, uint32_t section);
 
 }  // namespace quorvane

@@ -33,8 +33,8 @@ void seek(Engine& engine, Resume resumeAt, uint32_t replay) {
 void readStartPosition(Engine& engine) {
   const int32_t even = engine.positions.readEven();
   const int32_t odd = engine.positions.readOdd();
-  engine.arranger.storedEven = even;
-  engine.arranger.storedOdd = odd;
+  engine.storedPosition.storedEven = even;
+  engine.storedPosition.storedOdd = odd;
   engine.play.totalMeasure.store(static_cast<uint32_t>(std::max(even, odd)));
 }
 

@@ -7,23 +7,27 @@ namespace quorvane {
 class Engine;
 
 // Sets totalMeasure to the larger of the two stored positions.
+// Main thread.
 void readStartPosition(Engine& engine);
 
 // Moves totalMeasure back by up to the edition's rewind, never below 1, and
 // counts the measures to replay silently in preLoadCount. The digit
 // positions the replay will need are asked for at once.
+// Main thread.
 void rewindForReplay(Engine& engine);
 
 // The seek keys. Each holds the device and ends a pause by the user (the
 // replay's end starts the sound), then sets totalMeasure and preLoadCount
 // under the audio lock so the replay prepares the measures up to where
 // playback resumes. All measure arithmetic wraps at 2^32.
+// Main thread.
 void seekBack(Engine& engine);     // b: the last 32 measures again
 void seekForward(Engine& engine);  // n: 64 measures on
 void seekRestart(Engine& engine);  // r: the start of the second section
 // j: the number typed, from -2147483648 (a negative number counts back from
 // the song's end at 2^32) to 4294967295, a number beyond clamped to that
 // range; text without a number jumps to the measure playing.
+// Main thread.
 void seekJump(Engine& engine, std::string_view typed);
 
 }  // namespace quorvane

@@ -24,7 +24,7 @@ struct EngineFixture {
       : engine(host, edition, positions, std::move(dataDir)) {}
 
   // What the sequencer reads, from the engine as it stands.
-  SequencerContext context() { return engine.sequencerContext(); }
+  SequencerContext context(uint32_t measure = 0) { return engine.sequencerContext(measure); }
 
   OfflineHost host;
   NoPositionStore positions;

@@ -1,6 +1,7 @@
 # Position files that cannot be used never stop the music or hang the start,
 # and a good value in the other file is kept: garbage, a directory, a FIFO,
-# a file the user cannot read, and a working directory the user cannot write.
+# a link to another file, a file the user cannot read, and a working
+# directory the user cannot write.
 source "$(dirname "$0")/lib.sh"
 
 # play_and_quit: the music starts, then Escape ends the program with 0.
@@ -37,6 +38,20 @@ mkfifo "$E2E_DIR/data/meas2.txt"
 start_program quorvane
 play_and_quit "directory and FIFO"
 [ -d "$E2E_DIR/data/meas1.txt" ] && [ -p "$E2E_DIR/data/meas2.txt" ] || fail "the directory or FIFO was replaced"
+
+# A link in a position file's place, as another user could leave in a data
+# directory: the file it leads to stays as it was, and the link is reported once.
+prepare_data
+echo 'export EDITOR=vi' >"$E2E_DIR/profile"
+ln -s "$E2E_DIR/profile" "$E2E_DIR/data/meas1.txt"
+echo 301 >"$E2E_DIR/data/meas2.txt"
+start_program quorvane
+wait_for_position 303 60
+play_and_quit "link"
+[ "$(cat "$E2E_DIR/profile")" = 'export EDITOR=vi' ] || fail "written through the link: $(cat "$E2E_DIR/profile")"
+[ -L "$E2E_DIR/data/meas1.txt" ] || fail "the link was replaced"
+[ "$(grep -c 'meas1.txt is a symbolic link' "$E2E_DIR/stderr.txt")" = 1 ] ||
+  fail "the link was not reported once: $(cat "$E2E_DIR/stderr.txt")"
 
 # As an ordinary user, in a directory it cannot write, with one file it
 # cannot read: the song starts from the readable 301 and nothing is written.

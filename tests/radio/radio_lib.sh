@@ -3,7 +3,7 @@
 # station a test starts is stopped when it ends.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
-RADIO_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../radio" && pwd)
+RADIO_SERVER_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../radio/server" && pwd)
 QV_RADIO_MATCH="$QV_BUILD/tests/radio_match"
 RADIO_PIDS=()
 
@@ -32,7 +32,7 @@ free_port() {
 # until its status answers. Sets ICECAST_PID_<NAME>.
 start_icecast() {
   local name=$1 port=$2 relay=${3:-}
-  "$RADIO_DIR/icecast.sh" "$E2E_DIR/$name" "$port" 127.0.0.1 $relay || fail "icecast.sh failed"
+  "$RADIO_SERVER_DIR/icecast.sh" "$E2E_DIR/$name" "$port" 127.0.0.1 $relay || fail "icecast.sh failed"
   icecast2 -c "$E2E_DIR/$name/icecast.xml" >"$E2E_DIR/$name.out" 2>&1 &
   local pid=$!
   RADIO_PIDS+=("$pid")

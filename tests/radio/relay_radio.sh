@@ -1,4 +1,4 @@
-# A second Icecast relays the first, as the README shows, and a listener who
+# A second Icecast relays the first, as docs/RADIO.md shows, and a listener who
 # tunes in through the relay hears the station frame for frame.
 source "$(dirname "$0")/radio_lib.sh"
 

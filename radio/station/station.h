@@ -1,0 +1,88 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "clock/live_clock.h"
+#include "station/block_ring.h"
+#include "station/icecast_sender.h"
+#include "station/ogg_encoder.h"
+
+namespace quorvane::radio {
+
+// The shell between the song and Icecast: it holds the rendered sound to the
+// wall clock, encodes it and sends it, titles every measure, and rides out a
+// lost server.
+//
+// The song is rendered on another thread as `render` does it, from its
+// first measure on, up to the ring's six seconds ahead; the station maps
+// every frame to the moment it is due and sends each piece kAhead before
+// that moment, never later. A piece found behind the clock is reported and
+// skipped, so that every station stays on the same second.
+class Station {
+ public:
+  // Sent this long before it is due: the listeners' margin. The ring's
+  // lead on top of it absorbs the measures whose preparation takes longest.
+  static constexpr std::chrono::milliseconds kAhead{1000};
+
+  Station(IcecastSender& sender, const EncoderSettings& encoder,
+          const std::atomic<bool>& stopRequested);
+
+  // The live song: the first frame rendered is the start of `firstMeasure`,
+  // due when the clock says so; frames that are already past are rendered
+  // and dropped, so the station joins at the live frame.
+  void followLiveClock(int64_t firstMeasure);
+  // A private station: `firstMeasure` starts when the first sound is ready.
+  void startPrivately(int64_t firstMeasure);
+
+  // Sends what the ring brings until a stop is requested, the server
+  // refuses a first login, or the ring is closed; then ends the stream.
+  void run(BlockRing& ring);
+
+  // For the caller's first contact with the server: a refusal before any
+  // connection succeeded is a wrong password or mount, not an outage.
+  bool everConnected() const { return everConnected_; }
+  bool refused() const { return refused_; }
+
+ private:
+  // False when the station is to stop.
+  bool process(const SoundBlock& block);
+  void finish();
+  WallClock::time_point dueTime(int64_t frame) const { return frameTime(origin_, frame); }
+  int64_t measureOfFrame(int64_t frame) const;
+  std::string titleOf(int64_t measure) const;
+  // Sleeps until `until`, meanwhile reconnecting.
+  // False when a stop was requested.
+  bool waitUntil(WallClock::time_point until);
+  void tryToConnect(WallClock::time_point now);
+  void lose(const char* why);
+  void sendPages();
+
+  IcecastSender& sender_;
+  EncoderSettings encoderSettings_;
+  const std::atomic<bool>& stopRequested_;
+  std::unique_ptr<OggEncoder> encoder_;
+  std::string pages_;
+
+  int64_t firstMeasure_ = 1;
+  bool live_ = true;
+  bool anchored_ = false;         // origin_ is set
+  WallClock::time_point origin_;  // when the first rendered frame is due
+  int64_t rendered_ = 0;          // frames handed over so far
+  bool joined_ = false;           // false: drop what is past, silently
+  bool late_ = false;             // in a stretch of late pieces
+  bool announced_ = false;        // the join has been told
+  bool chainStarted_ = false;     // the encoder has begun a titled chain
+
+  std::map<uint32_t, MeasureLabel> labels_;
+
+  bool everConnected_ = false;
+  bool refused_ = false;
+  WallClock::time_point nextAttempt_;
+  std::chrono::milliseconds backoff_{0};
+  WallClock::time_point lostAt_;
+};
+
+}  // namespace quorvane::radio

@@ -1,0 +1,65 @@
+#include "option_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvane::tool {
+namespace {
+
+struct Read {
+  bool accepted;
+  std::string said;
+  const char* name = nullptr;
+  bool verbose = false;
+};
+
+Read read(std::vector<std::string> words) {
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  Read result;
+  const Option table[] = {valueOption("--name", result.name),
+                          flagOption("--verbose", result.verbose),
+                          refusedOption("--secret", "secrets go elsewhere")};
+  testing::internal::CaptureStderr();
+  result.accepted = readOptions(args, "probe", table);
+  result.said = testing::internal::GetCapturedStderr();
+  return result;
+}
+
+TEST(OptionTable, FillsThePlacesOfWhatIsGiven) {
+  const Read none = read({});
+  EXPECT_TRUE(none.accepted);
+  EXPECT_EQ(none.name, nullptr);
+  EXPECT_FALSE(none.verbose);
+
+  // A value is the next word whatever it looks like.
+  const Read both = read({"--verbose", "--name", "--verbose"});
+  ASSERT_TRUE(both.accepted) << both.said;
+  EXPECT_STREQ(both.name, "--verbose");
+  EXPECT_TRUE(both.verbose);
+  EXPECT_EQ(both.said, "");
+}
+
+TEST(OptionTable, TellsTheFirstFaultWithTheCommand) {
+  const struct {
+    std::vector<std::string> words;
+    const char* said;
+  } cases[] = {
+      {{"--other", "--secret"}, "quorvane-tool probe: unknown option '--other'\n"},
+      {{"--name", "a", "--name", "b"}, "quorvane-tool probe: --name given twice\n"},
+      {{"--verbose", "--verbose"}, "quorvane-tool probe: --verbose given twice\n"},
+      {{"--verbose", "--name"}, "quorvane-tool probe: --name needs a value\n"},
+      {{"--secret", "x"}, "quorvane-tool probe: secrets go elsewhere\n"},
+      {{"name"}, "quorvane-tool probe: unknown option 'name'\n"},
+  };
+  for (const auto& fault : cases) {
+    const Read result = read(fault.words);
+    EXPECT_FALSE(result.accepted) << testing::PrintToString(fault.words);
+    EXPECT_EQ(result.said, fault.said) << testing::PrintToString(fault.words);
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::tool
