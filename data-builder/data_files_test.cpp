@@ -9,6 +9,9 @@
 
 #include "common/file_plan.h"
 #include "common/test_support/loaded_wav.h"
+#include "score/arrangement_tables.h"
+#include "score/audio_format.h"
+#include "score/sample_tables.h"
 
 namespace quorvane::data {
 namespace {
@@ -19,6 +22,13 @@ namespace {
 constexpr int kCeiling = 31200;           // -0.4 dBFS
 constexpr int kSecondaryCeiling = 23300;  // -2.9 dBFS
 constexpr int kNearlySilent = 1000;
+// RMS of a secondary's loudest measure as the program plays it (table
+// volume less kSecondaryVolumeCut, of kFullVolume). Over a whole cycle of
+// the song the secondaries that the dense mask rows pile up, the alto sax at
+// -17 dB and the saw arpeggio at -18.6, made the loudest measures and nearly
+// all the mixdown's clipping.
+const int kPiledUpSecondaries[] = {4, 6};
+constexpr double kPiledUpInMixCeilingDb = -20.0;
 // The sequencer starts and stops hits without fades; an offset in the
 // material turns every such edge into a step that clicks.
 constexpr double kLargestOffset = 33;  // -60 dBFS
@@ -43,6 +53,30 @@ TEST(DataFiles, EverySampleLoadsInTheProgramFormatIsLongEnoughUnclippedAndCentre
     const double frames = static_cast<double>(wav.samples.size() / 2);
     EXPECT_LE(std::fabs(sums[0] / frames), kLargestOffset) << name << " has an offset on the left";
     EXPECT_LE(std::fabs(sums[1] / frames), kLargestOffset) << name << " has an offset on the right";
+  }
+}
+
+double loudestMeasureDb(const LoadedWav& wav) {
+  constexpr size_t kMeasureWords = 4 * 44100 * 2;
+  double loudest = 0;
+  for (size_t at = 0; at + kMeasureWords <= wav.samples.size(); at += kMeasureWords) {
+    double sum = 0;
+    for (size_t i = at; i < at + kMeasureWords; ++i)
+      sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
+    loudest = std::max(loudest, sum / kMeasureWords / (32768.0 * 32768.0));
+  }
+  return 10 * std::log10(std::max(loudest, 1e-12));
+}
+
+TEST(DataFiles, SecondariesThatPileUpPlayUnderTheirCeilingInTheMix) {
+  for (int n : kPiledUpSecondaries) {
+    const std::string name = secondaryFileName(n);
+    const LoadedWav wav = loadWav(name);
+    ASSERT_TRUE(inProgramFormat(wav)) << name << ": " << SDL_GetError();
+    const double tableDb =
+        20 * std::log10((secVolumeArray[n] - kSecondaryVolumeCut) / double{kFullVolume});
+    EXPECT_LE(loudestMeasureDb(wav) + tableDb, kPiledUpInMixCeilingDb)
+        << name << " plays too loud in the mix";
   }
 }
 

@@ -28,7 +28,11 @@ double materialRms(double layerRmsDb, int volume) {
 // the first edition plays of the same sample. Those samples are set down, so
 // that the two editions sound about equally loud and the sums of the layers
 // peak lower. Samples missing here keep their level.
-const std::map<int, double> kSecondaryTrimDb = {{1, -3.0}, {2, -4.0}, {3, -4.0}, {5, -4.0},
+// The alto sax over its pad (4) and the saw arpeggio (6) sound densest of
+// all where the mask rows double the secondary hits: over a whole cycle of
+// the song they made 30-second blasts and nearly all the mixdown's clipping.
+const std::map<int, double> kSecondaryTrimDb = {{1, -3.0}, {2, -4.0}, {3, -4.0},
+                                                {4, -6.0}, {5, -4.0}, {6, -3.0},
                                                 {7, -2.0}, {8, -2.0}, {10, -3.0}};
 
 double secondaryTrimDb(int number) {
