@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     double median = -1;
     double worst = -1;
     long longestShift = 0;
-    long drift = 0;   // the last second's shift less the first's
-    long spread = 0;  // the largest shift less the smallest
+    long drift = 0;      // the last second's shift less the first's
+    long spread = 0;     // the largest shift less the smallest
     std::string shifts;  // each second's, for the log
   };
   auto judgeSeconds = [&](const Fit& whole) {
