@@ -46,45 +46,87 @@ class LateLoadersHost : public OfflineHost {
   std::vector<Pending> pending_;
 };
 
-// Draws of the work for offset o: no pair for the mixdown at the start, two
-// after every seed; the primary layer (22 draws) at every offset, 31 too.
-uint64_t expectedDraws(uint32_t o) {
-  const uint64_t byGroup[8] = {2 + 137, 146, 44, 22, 82, 109, 44, 22};
-  const uint64_t sectionDraws = o == 0 ? 12 : 0;
-  const uint64_t midSectionDrums = o == 16 ? 77 : 0;
-  return byGroup[o % 8] + sectionDraws + midSectionDrums;
-}
-
-std::vector<int> expectedSlots(uint32_t o) {
+// The slots every offset rebuilds, in order, in both editions; the current
+// one leaves the primary layer alone at offset 31, where the section ends.
+std::vector<int> slotsRebuiltAt(uint32_t o, bool primaryAt31) {
   const std::vector<int> byGroup[8] = {
       {24, 25, 10, 17, 18, 16}, {22, 14, 21, 9}, {11}, {}, {12, 23, 17}, {15, 8, 20}, {13}, {},
   };
   std::vector<int> slots;
   if (o == 16) slots = {10, 17, 19, 20};
   slots.insert(slots.end(), byGroup[o % 8].begin(), byGroup[o % 8].end());
-  slots.push_back(static_cast<int>(o % 8));
+  if (o <= 30 || primaryAt31) slots.push_back(static_cast<int>(o % 8));
   return slots;
 }
 
-TEST(MeasureWork, ClassicEveryOffsetMakesItsFixedDrawsAndRebuildsItsSlots) {
-  ClassicRig rig(1, 1);
-  ASSERT_TRUE(rig.start());
-  std::vector<MeasureTrace> traces;
-  rig.play(64, &traces);
-  ASSERT_EQ(traces.size(), 64u);
-  for (const MeasureTrace& trace : traces) {
-    const uint32_t o = trace.measure % 32;
-    SCOPED_TRACE("measure " + std::to_string(trace.measure));
-    EXPECT_EQ(trace.draws, expectedDraws(o));
-    EXPECT_EQ(trace.slots, expectedSlots(o));
-    EXPECT_EQ(trace.seeded, trace.measure % 8 == 0);
-  }
+// Draws of the current edition's work for offset o, the two mix values of
+// every measure included.
+uint64_t currentDraws(uint32_t o) {
+  if (o == 0) return 2 + 149;
+  if (o == 16) return 2 + 214;
+  if (o == 31) return 2;
+  const uint64_t byGroup[8] = {2 + 137, 148, 46, 24, 84, 111, 46, 24};
+  return byGroup[o % 8];
+}
+
+// The first edition's: no pair for the mixdown at the start, two after every
+// seed; the primary layer (22 draws) at every offset, 31 too.
+uint64_t classicDraws(uint32_t o) {
+  const uint64_t byGroup[8] = {2 + 137, 146, 44, 22, 82, 109, 44, 22};
+  const uint64_t sectionDraws = o == 0 ? 12 : 0;
+  const uint64_t midSectionDrums = o == 16 ? 77 : 0;
+  return byGroup[o % 8] + sectionDraws + midSectionDrums;
+}
+
+void currentAlsoHolds(const std::vector<MeasureTrace>& traces) {
+  // Measure 8 applies the start-up digits once more; 16 those asked for at 8.
+  EXPECT_EQ(traceOf(traces, 8).seed, 0x243F6A88u);
+  EXPECT_EQ(traceOf(traces, 16).seed, 0x885A308Du);
+  // The section start takes over what the loaders fetched for section 1.
+  EXPECT_EQ(traceOf(traces, 31).primary, 5);
+  EXPECT_EQ(traceOf(traces, 32).primary, 7);
+  EXPECT_EQ(traceOf(traces, 32).secondary, 2);
+}
+
+void classicAlsoHolds(const std::vector<MeasureTrace>& traces) {
   // The pair for the mixdown holds for the eight measures after its seed.
   for (const MeasureTrace& trace : traces) {
     if (trace.measure < 8) continue;
     const MeasureTrace& seeded = traceOf(traces, trace.measure & ~7u);
     EXPECT_EQ(trace.intRand1, seeded.intRand1) << trace.measure;
     EXPECT_EQ(trace.intRand2, seeded.intRand2) << trace.measure;
+  }
+}
+
+struct OffsetRules {
+  const char* edition;
+  const Edition& (*play)();
+  const std::string& (*directory)();
+  uint64_t (*draws)(uint32_t o);
+  bool primaryAt31;
+  void (*alsoHolds)(const std::vector<MeasureTrace>&);
+};
+
+TEST(MeasureWork, EveryOffsetMakesItsFixedDrawsAndRebuildsItsSlots) {
+  const OffsetRules editions[] = {
+      {"current", currentEdition, songDataDirectory, currentDraws, false, currentAlsoHolds},
+      {"classic", classicEdition, classicDataDirectory, classicDraws, true, classicAlsoHolds},
+  };
+  for (const OffsetRules& rules : editions) {
+    SCOPED_TRACE(rules.edition);
+    SongRig rig(1, 1, rules.play(), rules.directory());
+    ASSERT_TRUE(rig.start());
+    std::vector<MeasureTrace> traces;
+    rig.play(64, &traces);
+    ASSERT_EQ(traces.size(), 64u);
+    for (const MeasureTrace& trace : traces) {
+      const uint32_t o = trace.measure % 32;
+      SCOPED_TRACE("measure " + std::to_string(trace.measure));
+      EXPECT_EQ(trace.draws, rules.draws(o));
+      EXPECT_EQ(trace.slots, slotsRebuiltAt(o, rules.primaryAt31));
+      EXPECT_EQ(trace.seeded, trace.measure % 8 == 0);
+    }
+    rules.alsoHolds(traces);
   }
 }
 

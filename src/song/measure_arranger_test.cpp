@@ -14,49 +14,6 @@
 namespace quorvane {
 namespace {
 
-// Draws of the whole work for offset o, the two mix values of every measure included.
-uint64_t expectedDraws(uint32_t o) {
-  if (o == 0) return 2 + 149;
-  if (o == 16) return 2 + 214;
-  if (o == 31) return 2;
-  const uint64_t byGroup[8] = {2 + 137, 148, 46, 24, 84, 111, 46, 24};
-  return byGroup[o % 8];
-}
-
-// Slots rebuilt at offset o, in order.
-std::vector<int> expectedSlots(uint32_t o) {
-  const std::vector<int> byGroup[8] = {
-      {24, 25, 10, 17, 18, 16}, {22, 14, 21, 9}, {11}, {}, {12, 23, 17}, {15, 8, 20}, {13}, {},
-  };
-  std::vector<int> slots;
-  if (o == 16) slots = {10, 17, 19, 20};
-  slots.insert(slots.end(), byGroup[o % 8].begin(), byGroup[o % 8].end());
-  if (o <= 30) slots.push_back(static_cast<int>(o % 8));
-  return slots;
-}
-
-TEST(MeasureArranger, EveryOffsetMakesItsFixedDrawsAndRebuildsItsSlots) {
-  SongRig rig(1, 1);
-  ASSERT_TRUE(rig.start());
-  std::vector<MeasureTrace> traces;
-  rig.play(64, &traces);
-  ASSERT_EQ(traces.size(), 64u);
-  for (const MeasureTrace& trace : traces) {
-    const uint32_t o = trace.measure % 32;
-    SCOPED_TRACE("measure " + std::to_string(trace.measure));
-    EXPECT_EQ(trace.draws, expectedDraws(o));
-    EXPECT_EQ(trace.slots, expectedSlots(o));
-    EXPECT_EQ(trace.seeded, trace.measure % 8 == 0);
-  }
-  // Measure 8 applies the start-up digits once more; 16 those asked for at 8.
-  EXPECT_EQ(traces[7].seed, 0x243F6A88u);
-  EXPECT_EQ(traces[15].seed, 0x885A308Du);
-  // The section start takes over what the loaders fetched for section 1.
-  EXPECT_EQ(traces[30].primary, 5);
-  EXPECT_EQ(traces[31].primary, 7);
-  EXPECT_EQ(traces[31].secondary, 2);
-}
-
 // Steps marked in a slot's pattern row.
 std::vector<int> markedSteps(const Engine& engine, int slot) {
   const std::string row = engine.slots.patternDisplay[slot];
