@@ -23,16 +23,6 @@ start_again() {
       ${RUN_AS:-} "$QV_BUILD/src/$program" >/dev/null 2>"$errors") || SECOND_STATUS=$?
 }
 
-# await_position LOW HIGH WHAT: the stored position reaches LOW..HIGH.
-await_position() {
-  local at
-  for _ in $(seq 600); do
-    at=$(stored_position)
-    [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$3: stored position $at, expected $1..$2"
-}
 
 # clock_of MEASURE: the window's clock at the measure's start.
 clock_of() {

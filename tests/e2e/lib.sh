@@ -263,6 +263,19 @@ stored_position() {
   echo $((even > odd ? even : odd))
 }
 
+# await_position LOW HIGH WHAT: the stored position reaches LOW..HIGH, as
+# after a seek has landed; how long it takes depends on the machine (and on a
+# sanitizer), so it is polled.
+await_position() {
+  local at
+  for _ in $(seq 600); do
+    at=$(stored_position)
+    [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: stored position $at, expected $1..$2"
+}
+
 # wait_for_position MEASURE SECONDS: until the stored position reaches MEASURE.
 wait_for_position() {
   local measure=$1 seconds=$2

@@ -11,17 +11,6 @@ expect_position() {
   [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] || fail "$3: stored position $at, expected $1..$2"
 }
 
-# await_position LOW HIGH WHAT: the replay after a key has landed in LOW..HIGH;
-# how long it takes depends on the machine (and on a sanitizer), so it is polled.
-await_position() {
-  local at
-  for _ in $(seq 600); do
-    at=$(stored_position)
-    [ "$at" -ge "$1" ] && [ "$at" -le "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$3: stored position $at, expected $1..$2"
-}
 
 start_display
 prepare_data
