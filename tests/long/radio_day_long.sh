@@ -16,6 +16,12 @@ start_icecast server "$port"
 start_station station server "$port" /day.ogg --codec flac
 wait_for_join station >/dev/null
 pid=$STATION_PID_station
+# The song frame the stream's granule positions count from: where the
+# station began sending (given to the millisecond; the lead's drift does not
+# depend on it).
+origin=$(sed -nE 's/.*joined the live song at measure ([0-9]+) at ([0-9.]+) s.*/\1 \2/p' \
+  "$E2E_DIR/station.log" | head -1 | awk '{ printf "%.0f", ($1 - 1) * 176400 + $2 * 44100 }')
+[ -n "$origin" ] || fail "the station did not say where it began sending"
 for _ in $(seq 300); do
   [ "$(curl -s --max-time 2 "http://127.0.0.1:$port/day.ogg" | head -c 4096 | wc -c)" = 4096 ] && break
   sleep 0.1
@@ -33,7 +39,7 @@ at=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.6f", (a + b) / 2 }')
 # against a render; prints the lead in frames.
 check_listener() {
   local name=$1 lead high heard song render_start line
-  read -r lead high < <(node "$(dirname "$0")/../radio/send_lead.js" "$port" /day.ogg 20 "$live" "$at") ||
+  read -r lead high < <(node "$(dirname "$0")/../radio/send_lead.js" "$port" /day.ogg 20 "$live" "$at" "$origin") ||
     fail "$name: no lead measured"
   heard=$(listen "$port" /day.ogg 12 "$E2E_DIR/$name.raw")
   song=$(( heard / 176400 + 1 ))

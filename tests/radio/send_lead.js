@@ -1,6 +1,7 @@
 // Listens to a FLAC-in-Ogg mount for SECONDS and prints how far ahead of the
-// live clock the station sends, in frames. Every page ends at a song frame
-// (its chain's measure, from the chain's title, and its granule position).
+// live clock the station sends, in frames. The mount is one unbroken stream,
+// so every page ends at a song frame: ORIGIN, the frame the station began
+// sending at, plus the page's granule position.
 // The station sends each piece of sound when the clock is LEAD before its
 // end, so for what arrives at one moment, the latest page end is at most the
 // live frame + LEAD, and the first page end of the next arrival is past it.
@@ -9,17 +10,15 @@
 // where a send ends (at every measure's end), is the sharper. The live frame
 // is LIVE_FRAME at the wall-clock second AT (from `quorvane-tool now`).
 // Prints the lower bound, then the upper one.
-// Usage: node send_lead.js PORT MOUNT SECONDS LIVE_FRAME AT
+// Usage: node send_lead.js PORT MOUNT SECONDS LIVE_FRAME AT ORIGIN
 const http = require("http");
-const [port, mount, seconds, liveFrame, at] = process.argv.slice(2);
-const kFramesPerMeasure = 176400;
+const [port, mount, seconds, liveFrame, at, origin] = process.argv.slice(2);
 const kRate = 44100;
 
 const live = wallSeconds => Number(liveFrame) + (wallSeconds - Number(at)) * kRate;
 const now = () => (performance.timeOrigin + performance.now()) / 1000;
 
 let buffer = Buffer.alloc(0);
-let measure = null;
 // Per arrival: its wall-clock second and the song frames its pages end at.
 const arrivals = [];
 let firstAt = null;
@@ -34,18 +33,9 @@ function readPages(arrival) {
     for (let i = 0; i < segments; ++i) size += buffer[start + 27 + i];
     const end = start + 27 + segments + size;
     if (buffer.length < end) return;
-    const flags = buffer[start + 5];
     const granule = buffer.readBigInt64LE(start + 6);
-    const body = buffer.subarray(start + 27 + segments, end);
-    // A new chain; its title comes in the header pages that follow.
-    if (flags & 0x02) measure = null;
-    const title = /TITLE=measure (\d+) /.exec(body.toString("latin1"));
-    if (title) measure = Number(title[1]);
-    // (The chain the station joined in starts inside its measure: a
-    // listener must come in after it.)
-    if (granule > 0n && measure !== null) {
-      arrival.ends.push((measure - 1) * kFramesPerMeasure + Number(granule));
-    }
+    // Header pages carry no sound (granule 0).
+    if (granule > 0n) arrival.ends.push(Number(origin) + Number(granule));
     buffer = buffer.subarray(end);
   }
 }
@@ -55,8 +45,7 @@ const request = http.get(`http://127.0.0.1:${port}${mount}`, response => {
     const arrival = {at: now(), ends: []};
     buffer = Buffer.concat([buffer, chunk]);
     readPages(arrival);
-    // Icecast's burst on connecting, and the chain it began in (whose
-    // headers it may give from another chain), are left out.
+    // Icecast's burst on connecting is left out.
     if (firstAt === null) firstAt = arrival.at;
     if (arrival.ends.length > 0 && arrival.at - firstAt > 5) arrivals.push(arrival);
   });
@@ -68,7 +57,7 @@ request.on("error", error => {
 setTimeout(() => {
   request.destroy();
   if (arrivals.length < 2) {
-    console.error("send_lead: no titled pages arrived");
+    console.error("send_lead: no pages of sound arrived");
     process.exit(1);
   }
   let atMost = Infinity;
