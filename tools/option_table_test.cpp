@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace {
 struct Read {
   bool accepted;
   std::string said;
-  const char* name = nullptr;
+  std::optional<std::string> name;  // a copy: the words end with read()
   bool verbose = false;
 };
 
@@ -19,25 +20,27 @@ Read read(std::vector<std::string> words) {
   std::vector<char*> args;
   for (std::string& word : words) args.push_back(word.data());
   Read result;
-  const Option table[] = {valueOption("--name", result.name),
+  const char* name = nullptr;
+  const Option table[] = {valueOption("--name", name),
                           flagOption("--verbose", result.verbose),
                           refusedOption("--secret", "secrets go elsewhere")};
   testing::internal::CaptureStderr();
   result.accepted = readOptions(args, "probe", table);
   result.said = testing::internal::GetCapturedStderr();
+  if (name != nullptr) result.name = name;
   return result;
 }
 
 TEST(OptionTable, FillsThePlacesOfWhatIsGiven) {
   const Read none = read({});
   EXPECT_TRUE(none.accepted);
-  EXPECT_EQ(none.name, nullptr);
+  EXPECT_FALSE(none.name.has_value());
   EXPECT_FALSE(none.verbose);
 
   // A value is the next word whatever it looks like.
   const Read both = read({"--verbose", "--name", "--verbose"});
   ASSERT_TRUE(both.accepted) << both.said;
-  EXPECT_STREQ(both.name, "--verbose");
+  EXPECT_EQ(both.name, "--verbose");
   EXPECT_TRUE(both.verbose);
   EXPECT_EQ(both.said, "");
 }
