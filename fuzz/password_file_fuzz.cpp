@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorvane::fuzz::writeFile(path, data, size);
 
   std::string error;
-  const auto password = quorvane::tool::readSourcePassword(path, error);
+  std::string warning;
+  const auto password = quorvane::tool::readSourcePassword(path, error, warning);
   if (password) {
     if (password->empty() || password->find('\n') != std::string::npos) std::abort();
     const std::string input(reinterpret_cast<const char*>(data), size);
