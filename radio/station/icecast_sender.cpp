@@ -35,10 +35,6 @@ void sleepMilliseconds(int milliseconds) {
 // minutes. (Linux doubles the value asked for.)
 constexpr int kSendBufferBytes = 8 * 1024;
 
-// What may wait unread without counting as a stall: a reading server keeps
-// its receive window open to a few kilobytes.
-constexpr uint32_t kWindowSlackBytes = 8 * 1024;
-
 // The socket inodes this process holds now. libshout gives no access to its
 // socket, so the one it opens is found as the new one.
 std::set<ino_t> openSockets() {
@@ -189,14 +185,10 @@ bool IcecastSender::send(const std::string& pages) {
     disconnect();
     return false;
   }
-  // A server that reads takes what is sent, if not always at once (a join
-  // sends a second of sound together). What waits unread grows by all that
-  // is sent only while the server takes nothing; for a while, it has
-  // stopped reading.
+  // A join sends a second of sound together, which a reading server takes
+  // over a few looks; one that takes nothing for a while has stopped.
   const auto now = std::chrono::steady_clock::now();
-  const size_t waiting = unread();
-  if (waiting <= kWindowSlackBytes || waiting < lastUnread_ + pages.size() / 2) lastProgress_ = now;
-  lastUnread_ = waiting;
+  if (serverTookSome()) lastProgress_ = now;
   if (now - lastProgress_ > kLongestStall) {
     error_ = "the server stopped reading";
     // Reset rather than close, so that the kernel does not go on delivering
@@ -221,28 +213,34 @@ bool IcecastSender::setTitle(const std::string& title) {
   return set;
 }
 
-size_t IcecastSender::unread() {
-  const ssize_t queued = shout_queuelen(shout_);
-  size_t waiting = queued > 0 ? static_cast<size_t>(queued) : 0;
-  if (socket_ < 0) return waiting;
-  // The server's receive window closes as what it has not read piles up in
-  // its kernel, long before our own queue grows.
+bool IcecastSender::serverTookSome() {
   tcp_info info{};
   socklen_t size = sizeof info;
-  if (getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+  if (socket_ < 0 || getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
       size < offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
-    return waiting;
+    return shout_queuelen(shout_) <= 0;
   }
-  largestWindow_ = std::max(largestWindow_, info.tcpi_snd_wnd);
-  return waiting + (largestWindow_ - info.tcpi_snd_wnd);
+  // The far edge of the server's receive window moves on as the server
+  // reads; while it reads nothing, its kernel still acknowledges what
+  // arrives, but the edge stands nearly still (the kernel widens the window
+  // a little on its own). A reading server may lag an acknowledgement
+  // behind, so half of what was acknowledged will do.
+  const uint64_t edge = info.tcpi_bytes_acked + info.tcpi_snd_wnd;
+  const uint64_t acknowledged = info.tcpi_bytes_acked - lastAcked_;
+  const uint64_t edgeMoved = edge > lastEdge_ ? edge - lastEdge_ : 0;
+  lastAcked_ = info.tcpi_bytes_acked;
+  lastEdge_ = edge;
+  if (acknowledged > 0) return edgeMoved >= acknowledged / 2;
+  // Nothing acknowledged: it took some only if nothing waits for it at all.
+  return info.tcpi_unacked == 0 && info.tcpi_notsent_bytes == 0 && shout_queuelen(shout_) <= 0;
 }
 
 void IcecastSender::disconnect() {
   if (connected_) shout_close(shout_);
   connected_ = false;
   socket_ = -1;
-  largestWindow_ = 0;
-  lastUnread_ = 0;
+  lastAcked_ = 0;
+  lastEdge_ = 0;
 }
 
 }  // namespace quorvane::radio

@@ -60,12 +60,13 @@ class IcecastSender {
   bool connected_ = false;
   int socket_ = -1;
   std::string error_;
-  // What was sent and is not read yet: in libshout's queue, or in the
-  // server's kernel.
-  size_t unread();
+  // Whether the server read some of what was sent since the last look.
+  bool serverTookSome();
 
-  uint32_t largestWindow_ = 0;
-  size_t lastUnread_ = 0;
+  // What the server's kernel had acknowledged, and the far edge of its
+  // receive window, at the last look.
+  uint64_t lastAcked_ = 0;
+  uint64_t lastEdge_ = 0;
   // When the server last took some of what waited, or had little waiting.
   std::chrono::steady_clock::time_point lastProgress_;
 };

@@ -1,6 +1,6 @@
 # A server that stops reading (frozen with SIGSTOP for 20 s) is noticed within
-# a few seconds; a listener connected through the freeze gets at most a
-# couple of seconds of stale sound once the server reads again, and one that
+# a few seconds; a listener connected through the freeze gets at most about
+# two seconds of stale sound once the server reads again, and one that
 # connects then hears the live song.
 source "$(dirname "$0")/radio_lib.sh"
 
@@ -39,7 +39,7 @@ decoded_seconds() {
 all=$(decoded_seconds "$E2E_DIR/through.ogg")
 early=$(decoded_seconds "$E2E_DIR/before.ogg")
 echo "the listener through the freeze: $early s before it, $all s in all"
-awk -v a="$all" -v e="$early" 'BEGIN { exit !(a - e <= 2.5) }' ||
+awk -v a="$all" -v e="$early" 'BEGIN { exit !(a - e <= 2.0) }' ||
   fail "the listener got $(awk -v a="$all" -v e="$early" 'BEGIN { print a - e }') s of stale sound after the freeze"
 awk -v a="$frozen" -v b="$noticed" 'BEGIN { exit !(b - a <= 4) }' || fail "the freeze was noticed too late"
 
