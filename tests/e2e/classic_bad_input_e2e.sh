@@ -71,8 +71,7 @@ sleep 2
 keys 30
 sleep 1
 press "$window" Return  # ends a prompt that a storm may have left open
-type_jump "$window" 5000
-wait_for_landing 5000
+jump_after_storm "$window" 5000
 press "$window" Escape
 wait_for_exit 60
 [ "$EXIT_STATUS" = 0 ] || fail "Escape ended with status $EXIT_STATUS"

@@ -50,8 +50,7 @@ storm 12 queued  # while the replay waits for the digits of high positions
 
 # Section 33's primary (sample11.wav) is missing when its loader runs at 1054:
 # the box comes up and measure 1056 waits for it with the device paused.
-type_jump "$window" 1050
-wait_for_landing 1050
+jump_after_storm "$window" 1050
 mv "$E2E_DIR/data/sample11.wav" "$E2E_DIR/sample11.wav"
 box=$(wait_for_window "Error opening pri file: sample11.wav" 120)
 wait_for_position 1056 60
@@ -63,8 +62,7 @@ still_running || fail "the program ended after the box: $(cat "$E2E_DIR/stderr.t
 
 # Whatever the storms left, a jump still lands where it is sent.
 [ -z "$(xdotool search --name '^Error' 2>/dev/null)" ] || fail "an error box is still up"
-type_jump "$window" 5000
-wait_for_landing 5000
+jump_after_storm "$window" 5000
 press "$window" Escape
 wait_for_exit 60
 [ "$EXIT_STATUS" = 0 ] || fail "Escape ended with status $EXIT_STATUS"

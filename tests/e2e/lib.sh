@@ -299,23 +299,37 @@ type_jump() {
   sleep 0.2
 }
 
-# wait_for_landing MEASURE [SECONDS]: after a jump, both position files hold
-# measures of the replay up to MEASURE or of the play after it, and MEASURE
-# has been reached; what was saved before the jump is gone.
-wait_for_landing() {
-  local at=$1 seconds=${2:-300} even odd
-  for _ in $(seq $((seconds * 10))); do
-    even=$(stored_value "$E2E_DIR/data/meas1.txt")
-    odd=$(stored_value "$E2E_DIR/data/meas2.txt")
-    if [ "$even" -ge $((at - 33)) ] && [ "$even" -le $((at + 3)) ] &&
-      [ "$odd" -ge $((at - 33)) ] && [ "$odd" -le $((at + 3)) ] &&
-      [ "$(stored_position)" -ge "$at" ]; then
-      return 0
-    fi
-    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-    sleep 0.1
+# landed MEASURE: after a jump, both position files hold measures of the
+# replay up to MEASURE or of the play after it, and MEASURE has been reached;
+# what was saved before the jump is gone.
+landed() {
+  local at=$1 even odd
+  even=$(stored_value "$E2E_DIR/data/meas1.txt")
+  odd=$(stored_value "$E2E_DIR/data/meas2.txt")
+  [ "$even" -ge $((at - 33)) ] && [ "$even" -le $((at + 3)) ] &&
+    [ "$odd" -ge $((at - 33)) ] && [ "$odd" -le $((at + 3)) ] &&
+    [ "$(stored_position)" -ge "$at" ]
+}
+
+# jump_after_storm WINDOW MEASURE: the jump, typed again until it lands. A
+# program still busy with a storm of queued keys reads the keys queued behind
+# a prompt's Return into that prompt, so a jump typed behind the storm may
+# become part of another answer. Once the queue is drained, the jump typed
+# again lands; typed behind our own jump, it only adds to its answer
+# ("1050j1050" reads as 1050).
+jump_after_storm() {
+  local window=$1 at=$2
+  local attempt
+  for attempt in 1 2 3 4; do
+    [ "$attempt" = 1 ] || echo "the jump to $at did not land in a minute; typed again"
+    type_jump "$window" "$at"
+    for _ in $(seq 600); do
+      landed "$at" && return 0
+      still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+      sleep 0.1
+    done
   done
-  fail "no landing at $at: the position files hold $even and $odd"
+  fail "no landing at $at after four jumps a minute apart: the position files hold $(stored_value "$E2E_DIR/data/meas1.txt") and $(stored_value "$E2E_DIR/data/meas2.txt")"
 }
 
 # wait_for_sound_bytes N SECONDS: until the device has written N bytes.

@@ -58,10 +58,9 @@ while [ $(($(date +%s) - began)) -lt "$PLAY_SECONDS" ]; do
   burst $((10 + RANDOM % 16))
   sleep 1
   landing=$((2000 + RANDOM % 60000))
-  type_jump "$window" "$landing"
+  jump_after_storm "$window" "$landing"
   presses=$((presses + 2))
   typed=$((typed + ${#landing}))
-  wait_for_landing "$landing"
   from=$(file_size "$E2E_DIR/sound.raw")
 
   first=$((landing + SETTLE))
