@@ -43,7 +43,7 @@ sanitizer_reports() {
 cleanup() {
   local status=$?
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
-  pkill -9 -f "xmessage.*-display :$DISPLAY_NUMBER" 2>/dev/null || true
+  pkill -9 -f "xmessage -display :$DISPLAY_NUMBER " 2>/dev/null || true
   stop_display
   sanitizer_reports && status=1
   rm -rf "$E2E_DIR"
@@ -57,25 +57,33 @@ fail() {
 }
 
 # start_display [WIDTHxHEIGHT]: Xvfb on a free display number, with a screen
-# of 1024x768 unless another size is given. Xvfb picks the number itself and
-# writes it once it accepts connections: tests run side by side, and a number
-# that merely looked free could be taken by another test's server meanwhile.
+# of 1024x768 unless another size is given. Tests run side by side and start
+# and stop servers often: a number is drawn at random from a wide range, so
+# that no server takes the number of one still shutting down (whose exit can
+# remove the new server's socket), and the display must answer before it is
+# used. Xvfb writes the number once it accepts connections.
 start_display() {
-  local size=${1:-1024x768} number_file="$E2E_DIR/display-number"
-  : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" \
-    >"$E2E_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    DISPLAY_NUMBER=$(tr -dc '0-9' <"$number_file")
-    if [ -n "$DISPLAY_NUMBER" ]; then
+  local size=${1:-1024x768} number_file="$E2E_DIR/display-number" number
+  for _ in 1 2 3 4 5; do
+    number=$((100 + SRANDOM % 30000))
+    : >"$number_file"
+    Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" \
+      >"$E2E_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+      [ -n "$(tr -dc '0-9' <"$number_file")" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -n "$(tr -dc '0-9' <"$number_file")" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+      DISPLAY_NUMBER=$number
       export DISPLAY=":$DISPLAY_NUMBER"
       return 0
     fi
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-    sleep 0.1
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   done
-  fail "Xvfb gave no display number within 10 s"
+  fail "Xvfb gave no display that answers in five tries: $(cat "$E2E_DIR/xvfb.log")"
 }
 
 # Screen sizes people commonly have; the window tests run on each.
