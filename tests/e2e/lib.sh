@@ -61,13 +61,15 @@ fail() {
 # and stop servers often: a number is drawn at random from a wide range, so
 # that no server takes the number of one still shutting down (whose exit can
 # remove the new server's socket), and the display must answer before it is
-# used. Xvfb writes the number once it accepts connections.
+# used. Xvfb writes the number once it accepts connections. It must not reset
+# when its last client leaves: under load, a client that connects during the
+# reset is refused.
 start_display() {
   local size=${1:-1024x768} number_file="$E2E_DIR/display-number" number
   for _ in 1 2 3 4 5; do
     number=$((100 + SRANDOM % 30000))
     : >"$number_file"
-    Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" \
+    Xvfb ":$number" -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" \
       >"$E2E_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
