@@ -18,12 +18,14 @@ trap radio_cleanup EXIT
 # Icecast started as root runs as nobody, who must reach its log directory.
 [ "$(id -u)" = 0 ] && chmod 711 "$E2E_DIR"
 
-# free_port: a TCP port nobody listens on at 127.0.0.1 now.
+# free_port: a TCP port no socket uses at 127.0.0.1 now.
 free_port() {
   local port
   for _ in $(seq 50); do
-    port=$((20000 + RANDOM % 40000))
-    ss -Hltn "sport = :$port" | grep -q . || { echo "$port"; return 0; }
+    # Below the kernel's range for outgoing connections, whose local ports
+    # a server could not bind either.
+    port=$((20000 + RANDOM % 12000))
+    ss -Htan "sport = :$port" | grep -q . || { echo "$port"; return 0; }
   done
   fail "no free port found"
 }
