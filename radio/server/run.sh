@@ -31,30 +31,23 @@ if [ "$taken" != 7 ]; then
   exit 1
 fi
 
-icecast_pid=""
+ICECAST_PID=""
 station_pid=""
 # stop STATUS: ends the station, then the server, whatever either says.
 stop() {
   set +e
   trap - INT TERM HUP EXIT
   if [ -n "$station_pid" ]; then kill -TERM "$station_pid" 2>/dev/null; wait "$station_pid" 2>/dev/null; fi
-  if [ -n "$icecast_pid" ]; then kill -TERM "$icecast_pid" 2>/dev/null; wait "$icecast_pid" 2>/dev/null; fi
+  if [ -n "$ICECAST_PID" ]; then kill -TERM "$ICECAST_PID" 2>/dev/null; wait "$ICECAST_PID" 2>/dev/null; fi
   echo "radio: stopped"
   exit "$1"
 }
 trap 'stop 0' INT TERM HUP
 trap 'stop $?' EXIT
 
-icecast2 -c "$run_dir/icecast.xml" >"$run_dir/icecast.out" 2>&1 &
-icecast_pid=$!
-answered=""
-for _ in $(seq 100); do
-  kill -0 "$icecast_pid" 2>/dev/null ||
-    { echo "radio: icecast2 did not start: $(cat "$run_dir/icecast.out")" >&2; exit 1; }
-  curl -sf "http://$local_address:$port/status-json.xsl" >/dev/null && { answered=1; break; }
-  sleep 0.1
-done
-[ -n "$answered" ] || { echo "radio: icecast2 did not answer on $local_address:$port" >&2; exit 1; }
+source "$here/icecast_lib.sh"
+icecast_start "$run_dir" "$local_address" "$port" "$run_dir/icecast.out" 2> >(sed -u 's/^/radio: /' >&2) ||
+  exit 1
 
 "$build/tools/quorvane-tool" stream --data "$build/data" \
   --password-file "$run_dir/secrets/source" \
@@ -67,5 +60,5 @@ echo "radio: the streams are http://$shown:$port/quorvane.ogg (Ogg Vorbis) and" 
   "http://$shown:$port/quorvane.mp3 (MP3); Ctrl-C stops the station and the server"
 # Whichever ends first ends both; its status is the script's.
 status=0
-wait -n "$icecast_pid" "$station_pid" || status=$?
+wait -n "$ICECAST_PID" "$station_pid" || status=$?
 stop "$status"

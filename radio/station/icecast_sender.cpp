@@ -35,6 +35,10 @@ void sleepMilliseconds(int milliseconds) {
 // minutes. (Linux doubles the value asked for.)
 constexpr int kSendBufferBytes = 8 * 1024;
 
+// How many acknowledged bytes it takes to judge whether the server read them:
+// about one Ogg page, well above the window's rounding.
+constexpr uint64_t kEvidenceBytes = 4096;
+
 // The socket inodes this process holds now. libshout gives no access to its
 // socket, so the one it opens is found as the new one.
 std::set<ino_t> openSockets() {
@@ -158,7 +162,7 @@ IcecastSender::Outcome IcecastSender::connect(int timeoutMilliseconds,
   }
   if (status == SHOUTERR_SUCCESS || status == SHOUTERR_CONNECTED) {
     connected_ = true;
-    lastProgress_ = std::chrono::steady_clock::now();
+    lastReading_ = lastAcknowledged_ = std::chrono::steady_clock::now();
     error_.clear();
     socket_ = newSocketTo(before, target_.port);
     if (socket_ >= 0) {
@@ -185,11 +189,7 @@ bool IcecastSender::send(const std::string& pages) {
     disconnect();
     return false;
   }
-  // A join sends a second of sound together, which a reading server takes
-  // over a few looks; one that takes nothing for a while has stopped.
-  const auto now = std::chrono::steady_clock::now();
-  if (serverTookSome()) lastProgress_ = now;
-  if (now - lastProgress_ > kLongestStall) {
+  if (!serverStillReads(std::chrono::steady_clock::now())) {
     error_ = "the server stopped reading";
     // Reset rather than close, so that the kernel does not go on delivering
     // the stale sound once the server reads again.
@@ -213,26 +213,44 @@ bool IcecastSender::setTitle(const std::string& title) {
   return set;
 }
 
-bool IcecastSender::serverTookSome() {
+bool IcecastSender::serverStillReads(std::chrono::steady_clock::time_point now) {
   tcp_info info{};
   socklen_t size = sizeof info;
   if (socket_ < 0 || getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
       size < offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
-    return shout_queuelen(shout_) <= 0;
+    if (shout_queuelen(shout_) <= 0) lastReading_ = now;
+    return now - lastReading_ <= kLongestStall;
   }
   // The far edge of the server's receive window moves on as the server
-  // reads; while it reads nothing, its kernel still acknowledges what
-  // arrives, but the edge stands nearly still (the kernel widens the window
-  // a little on its own). A reading server may lag an acknowledgement
-  // behind, so half of what was acknowledged will do.
+  // reads. While it reads nothing its kernel still acknowledges what
+  // arrives, but the edge creeps on by a fraction of that as the kernel
+  // widens the window on its own. One look may mislead both ways: a reading
+  // server's window lags a segment behind, and a tiny segment can leave the
+  // window rounded as it was. So the looks since the server was last seen
+  // reading are added up, and judged once they hold a page's worth of bytes.
   const uint64_t edge = info.tcpi_bytes_acked + info.tcpi_snd_wnd;
   const uint64_t acknowledged = info.tcpi_bytes_acked - lastAcked_;
-  const uint64_t edgeMoved = edge > lastEdge_ ? edge - lastEdge_ : 0;
+  ackedSinceReading_ += acknowledged;
+  edgeMovedSinceReading_ += edge > lastEdge_ ? edge - lastEdge_ : 0;
   lastAcked_ = info.tcpi_bytes_acked;
   lastEdge_ = edge;
-  if (acknowledged > 0) return edgeMoved >= acknowledged / 2;
-  // Nothing acknowledged: it took some only if nothing waits for it at all.
-  return info.tcpi_unacked == 0 && info.tcpi_notsent_bytes == 0 && shout_queuelen(shout_) <= 0;
+  if (acknowledged > 0) lastAcknowledged_ = now;
+  const bool nothingWaits =
+      info.tcpi_unacked == 0 && info.tcpi_notsent_bytes == 0 && shout_queuelen(shout_) <= 0;
+  const bool seenReading = ackedSinceReading_ >= kEvidenceBytes
+                               ? edgeMovedSinceReading_ >= ackedSinceReading_ / 2
+                               : acknowledged == 0 && nothingWaits;
+  if (seenReading) {
+    lastReading_ = now;
+    ackedSinceReading_ = edgeMovedSinceReading_ = 0;
+    return true;
+  }
+  if (now - lastReading_ <= kLongestStall) return true;
+  // Not seen reading for a while: stopped, if its kernel took a page's worth
+  // that the server left unread, or took nothing at all while bytes wait. A
+  // slow stream that has not yet sent a page's worth is still being taken.
+  if (ackedSinceReading_ >= kEvidenceBytes) return false;
+  return nothingWaits || now - lastAcknowledged_ <= kLongestStall;
 }
 
 void IcecastSender::disconnect() {
@@ -241,6 +259,8 @@ void IcecastSender::disconnect() {
   socket_ = -1;
   lastAcked_ = 0;
   lastEdge_ = 0;
+  ackedSinceReading_ = 0;
+  edgeMovedSinceReading_ = 0;
 }
 
 }  // namespace quorvane::radio

@@ -60,15 +60,22 @@ class IcecastSender {
   bool connected_ = false;
   int socket_ = -1;
   std::string error_;
-  // Whether the server read some of what was sent since the last look.
-  bool serverTookSome();
+  // Whether the server still reads, judged from what its kernel did with
+  // the bytes sent since it was last seen reading.
+  bool serverStillReads(std::chrono::steady_clock::time_point now);
 
   // What the server's kernel had acknowledged, and the far edge of its
   // receive window, at the last look.
   uint64_t lastAcked_ = 0;
   uint64_t lastEdge_ = 0;
-  // When the server last took some of what waited, or had little waiting.
-  std::chrono::steady_clock::time_point lastProgress_;
+  // Since the server was last seen reading: the bytes its kernel
+  // acknowledged, and how far the edge moved on meanwhile.
+  uint64_t ackedSinceReading_ = 0;
+  uint64_t edgeMovedSinceReading_ = 0;
+  // When the server was last seen reading, and when its kernel last
+  // acknowledged anything.
+  std::chrono::steady_clock::time_point lastReading_;
+  std::chrono::steady_clock::time_point lastAcknowledged_;
 };
 
 }  // namespace quorvane::radio

@@ -60,8 +60,7 @@ kill -9 "$ICECAST_PID_changing"
 wait "$ICECAST_PID_changing" 2>/dev/null || true
 sed -i -E 's|<source-password>[^<]*</source-password>|<source-password>changed0</source-password>|' \
   "$E2E_DIR/changing/icecast.xml"
-icecast2 -c "$E2E_DIR/changing/icecast.xml" >"$E2E_DIR/changing.out" 2>&1 &
-RADIO_PIDS+=("$!")
+run_icecast changing "$changing_port"
 for _ in $(seq 100); do
   grep -q "refused the source login for mount /later.ogg" "$E2E_DIR/refusedlater.log" && break
   sleep 0.1
@@ -95,8 +94,7 @@ wait "$ICECAST_PID_server" 2>/dev/null || true
 sleep 3
 kill -0 "$STATION_PID_station" || fail "the station ended with its server: $(cat "$E2E_DIR/station.log")"
 restarted=$(date +%s.%N)
-icecast2 -c "$E2E_DIR/server/icecast.xml" >"$E2E_DIR/server.out" 2>&1 &
-RADIO_PIDS+=("$!")
+run_icecast server "$port"
 heard=""
 for _ in $(seq 150); do
   if [ "$(curl -s --max-time 2 "http://127.0.0.1:$port/live.ogg" | head -c 8192 | wc -c)" = 8192 ]; then

@@ -1,6 +1,7 @@
 # `make radio` (radio/server/run.sh) stops its own server on SIGHUP, SIGINT
 # and SIGTERM; it refuses a port something else answers on; on all addresses
-# it warns once and gives a name others can reach; it refuses IPv6 clearly.
+# it warns once and gives a name others can reach; it refuses IPv6 clearly;
+# it starts a server that crashed as it started again.
 # radio/server/icecast.sh refuses an unusable secret and writes nothing then.
 source "$(dirname "$0")/radio_lib.sh"
 
@@ -56,6 +57,22 @@ for signal in HUP INT TERM; do
     fail "SIG$signal: status $status: $(cat "$E2E_DIR/$signal.out")"
   echo "SIG$signal stopped run.sh and its server"
 done
+
+# Icecast 2.4.4 crashes now and then as it starts (SIGSEGV): the script
+# starts it again. Here the first start crashes that way.
+mkdir -p "$E2E_DIR/crashing"
+printf '#!/bin/bash\n[ -e "%s" ] || { touch "%s"; kill -SEGV $$; }\nexec "%s" "$@"\n' \
+  "$E2E_DIR/crashing/crashed" "$E2E_DIR/crashing/crashed" "$(command -v icecast2)" >"$E2E_DIR/crashing/icecast2"
+chmod 755 "$E2E_DIR/crashing/icecast2"
+port=$(free_port)
+run_radio crash "$port" PATH="$E2E_DIR/crashing:$PATH"
+for _ in $(seq 100); do grep -q "listen at" "$E2E_DIR/crash.out" && break; sleep 0.1; done
+grep -q "listen at" "$E2E_DIR/crash.out" && grep -q "radio: icecast2 crashed as it started" "$E2E_DIR/crash.out" ||
+  fail "a crash as the server started: $(cat "$E2E_DIR/crash.out")"
+kill -TERM "$RUN_PID"
+wait "$RUN_PID" || fail "stopping after a crash at the start: $(cat "$E2E_DIR/crash.out")"
+answers "$port" && fail "the server started again was left running on $port"
+echo "a server that crashed as it started was started again"
 
 # A server that is not its own answers on the port.
 port=$(free_port)

@@ -6,6 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 RADIO_SERVER_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../radio/server" && pwd)
 QV_RADIO_MATCH="$QV_BUILD/tests/radio_match"
 RADIO_PIDS=()
+source "$RADIO_SERVER_DIR/icecast_lib.sh"
 
 radio_cleanup() {
   local status=$? pid
@@ -36,31 +37,17 @@ start_icecast() {
   local name=$1 port=$2 relay=${3:-}
   RADIO_DATA="$QV_DATA" "$RADIO_SERVER_DIR/icecast.sh" "$E2E_DIR/$name" "$port" 127.0.0.1 $relay ||
     fail "icecast.sh failed"
-  local pid status attempt
-  for attempt in 1 2 3; do
-    icecast2 -c "$E2E_DIR/$name/icecast.xml" >"$E2E_DIR/$name.out" 2>&1 &
-    pid=$!
-    RADIO_PIDS+=("$pid")
-    printf -v "ICECAST_PID_$name" %s "$pid"
-    for _ in $(seq 100); do
-      curl -sf "http://127.0.0.1:$port/status-json.xsl" >/dev/null && return 0
-      if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        # Icecast 2.4.4 now and then dies of a segmentation fault as it
-        # starts (a null read in libc, seen in the kernel's log under
-        # parallel tests); that is its fault, not the station's, and a new
-        # start is a fair one. Any other end fails the test.
-        if [ "$status" = 139 ] && [ "$attempt" -lt 3 ]; then
-          echo "icecast $name crashed as it started (SIGSEGV); starting it again" >&2
-          continue 2
-        fi
-        fail "icecast $name ended with status $status: $(cat "$E2E_DIR/$name.out")"
-      fi
-      sleep 0.1
-    done
-    fail "icecast $name did not answer on port $port"
-  done
+  run_icecast "$name" "$port"
+}
+
+# run_icecast NAME PORT: the server already made in $E2E_DIR/NAME started
+# (again), waited for until its status answers. Sets ICECAST_PID_<NAME>.
+run_icecast() {
+  local name=$1 port=$2 started=1
+  icecast_start "$E2E_DIR/$name" 127.0.0.1 "$port" "$E2E_DIR/$name.out" || started=0
+  RADIO_PIDS+=("$ICECAST_PID")
+  printf -v "ICECAST_PID_$name" %s "$ICECAST_PID"
+  [ $started = 1 ] || fail "icecast $name did not start on port $port"
 }
 
 # start_station NAME SERVER_DIR PORT MOUNT [OPTIONS...]: the streamer, its
