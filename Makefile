@@ -19,7 +19,7 @@ TEST_PACKAGES := libxss-dev playerctl libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh
 # checks the package with.
-PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db
+PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db appstream
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps package-deps build data run run-classic radio test test-long test-asan test-tsan fuzz deb clean

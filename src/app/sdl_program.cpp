@@ -12,11 +12,11 @@
 #include "app/desktop_session.h"
 #include "app/device_format.h"
 #include "app/event_loop.h"
+#include "app/program_options.h"
 #include "app/screen.h"
 #include "app/screen_saver.h"
 #include "app/sdl_host.h"
 #include "app/software_presentation.h"
-#include "app/sound_mode.h"
 #include "app/text.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -138,18 +138,26 @@ int leave(int status) {
 
 int runProgram(const Edition& edition, int argc, const char* const* argv) {
   std::string error;
-  const std::optional<bool> clean =
-      cleanModeWanted(argc, argv, std::getenv("QUORVANE_CLEAN"), error);
-  if (!clean) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+  const std::optional<ProgramOptions> options =
+      parseProgramOptions(argc, argv, std::getenv("QUORVANE_CLEAN"), error);
+  if (!options) {
+    std::fprintf(stderr, "%s: %s\n", edition.programName, error.c_str());
     return kStatusUsage;
+  }
+  if (options->action == ProgramOptions::Action::kHelp) {
+    std::fputs(programUsage(edition.programName).c_str(), stdout);
+    return 0;
+  }
+  if (options->action == ProgramOptions::Action::kVersion) {
+    std::printf("%s %s\n", edition.programName, QUORVANE_VERSION);
+    return 0;
   }
   // Worker threads may outlive the main loop; the state they use never dies
   // and stays reachable until the process ends.
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
-  if (*clean) engine->play.makeClean();  // before the device starts
+  if (options->clean) engine->play.makeClean();  // before the device starts
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;

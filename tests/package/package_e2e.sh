@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package, end to end: `make deb`, lintian, desktop-file-validate,
+# The Debian package, end to end: `make deb`, lintian, desktop-file-validate, appstreamcli,
 # installed with apt and played by two freshly created users from their
 # homes, then removed. It installs into this machine's /usr and creates
 # users, so it runs as root on a machine meant for it (CI), on its own and
@@ -137,6 +137,9 @@ for entry in quorvane quorvane-classic; do
   desktop-file-validate "/usr/share/applications/$entry.desktop" ||
     fail "$entry.desktop does not validate"
 done
+metainfo=/usr/share/metainfo/example.c_seed_c41777a4.Quorvane.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$E2E_DIR/appstream.txt" 2>&1 ||
+  fail "the AppStream metainfo does not validate: $(cat "$E2E_DIR/appstream.txt")"
 [ "$(readlink -f "$SHARE/vera.ttf")" = /usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf ] ||
   fail "vera.ttf is not a link to Debian's font"
 for size in 16 32 48 256; do
@@ -156,6 +159,10 @@ bob_state="$(home_of "$bob")/.local/state/quorvane"
 step "the tools and the manual pages, as $alice"
 [ "$(as_user "$alice" quorvane-tool --version)" = "quorvane-tool $version" ] ||
   fail "quorvane-tool --version from the PATH"
+for program in quorvane quorvane-classic; do
+  [ "$(as_user "$alice" "$program" --version)" = "$program $version" ] ||
+    fail "$program --version through its launcher"
+done
 for page in quorvane quorvane-classic quorvane-tool; do
   as_user "$alice" man --warnings -l "/usr/share/man/man1/$page.1.gz" >"$E2E_DIR/man.txt" 2>"$E2E_DIR/man.err"
   [ ! -s "$E2E_DIR/man.err" ] || fail "man $page warns: $(cat "$E2E_DIR/man.err")"
