@@ -11,6 +11,7 @@
 
 #include "app/desktop_session.h"
 #include "app/device_format.h"
+#include "app/error_box.h"
 #include "app/event_loop.h"
 #include "app/program_options.h"
 #include "app/screen.h"
@@ -71,7 +72,8 @@ StageFailure checkFont(const Edition& edition) {
   return kStatusNoFont;
 }
 
-// A device that cannot be opened at all ends the process at once.
+// A device that cannot be opened at all ends the process at once, after a
+// box that says so: started from a menu, nobody reads standard error.
 StageFailure openSound(const Edition& edition, Engine& engine) {
   SDL_AudioSpec wanted = {};
   wanted.freq = kSampleRate;
@@ -82,7 +84,11 @@ StageFailure openSound(const Edition& edition, Engine& engine) {
   wanted.userdata = &engine;
   SDL_AudioSpec granted = {};
   if (SDL_OpenAudio(&wanted, &granted) < 0) {
-    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", SDL_GetError());
+    const std::string reason = SDL_GetError();
+    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", reason.c_str());
+    showErrorBox((std::string(edition.programName) +
+                  " cannot play: the sound device could not be opened (" + reason + ")")
+                     .c_str());
     std::exit(kStatusOpenAudioFailed);
   }
   if (formatIsUsable(granted)) return std::nullopt;
