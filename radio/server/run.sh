@@ -4,7 +4,8 @@
 #   radio/server/run.sh BUILD_DIR
 #
 # RADIO_PORT (8000) and RADIO_BIND (127.0.0.1; 0.0.0.0 opens it to the
-# network) choose where Icecast listens. The server's directory, with the
+# network) choose where Icecast listens; RADIO_LISTENERS (1000) and
+# RADIO_SOURCES (8) bound its clients and its mounts (see icecast.sh). The server's directory, with the
 # passwords made on the first run, is BUILD_DIR/radio. SIGINT, SIGTERM and
 # SIGHUP (the terminal closed) stop the station and the server, and the
 # script never leaves its server running.

@@ -56,6 +56,18 @@ fail() {
   exit 1
 }
 
+# poll_until SECONDS WHAT CMD...: runs CMD every 0.1 s until it succeeds;
+# after SECONDS the test fails, saying what it waited for.
+poll_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited $seconds s for $what"
+    sleep 0.1
+  done
+}
+
 # start_display [WIDTHxHEIGHT]: Xvfb on a free display number, with a screen
 # of 1024x768 unless another size is given. Tests run side by side and start
 # and stop servers often: a number is drawn at random from a wide range, so
