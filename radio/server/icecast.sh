@@ -101,9 +101,12 @@ chmod 755 "$run_dir/web"
 cp /usr/share/icecast2/web/* "$run_dir/web/"
 cp "$here"/../web/* "$run_dir/web/"
 # RADIO_DATA, the data directory, lends the page its pi-walk picture, made a
-# PNG for browsers; formats are named, so no file name is read as one.
+# PNG for browsers; formats are named, so no file name is read as one. The
+# page shows what the window shows of it: the walk in its top-left 370x402
+# pixels (the 850x520 window draws the picture from 480,118); below the walk
+# the picture holds a mosaic that only looks like noise there.
 if [ -n "${RADIO_DATA:-}" ] && [ -f "$RADIO_DATA/graph.bmp" ] && command -v convert >/dev/null; then
-  convert "bmp:$(cd "$RADIO_DATA" && pwd)/graph.bmp" "png:$run_dir/web/graph.png" ||
+  convert "bmp:$(cd "$RADIO_DATA" && pwd)/graph.bmp" -crop 370x402+0+0 +repage "png:$run_dir/web/graph.png" ||
     echo "$0: the picture was not converted; the page shows none" >&2
 fi
 chmod 644 "$run_dir/web"/*
