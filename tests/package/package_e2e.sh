@@ -26,6 +26,7 @@ source tests/e2e/lib.sh
 SHARE=/usr/share/quorvane
 USERS=()
 INSTALLED=""
+MADE_SETTINGS=""  # /etc/quorvane, made by this test for the station's unit
 
 # The users and the package go again whatever happened; then lib.sh's own
 # clean-up, with the status the test ended with.
@@ -37,6 +38,7 @@ package_cleanup() {
   for user in "${USERS[@]}"; do
     userdel --force --remove "$user" 2>/dev/null || true
   done
+  [ -z "$MADE_SETTINGS" ] || rm -rf /etc/quorvane
   [ -n "$INSTALLED" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quorvane >/dev/null 2>&1
   (exit "$status")
   cleanup
@@ -137,6 +139,18 @@ for entry in quorvane quorvane-classic; do
   desktop-file-validate "/usr/share/applications/$entry.desktop" ||
     fail "$entry.desktop does not validate"
 done
+# The station's unit, as an administrator would set it up from the manual.
+unit_settings=/etc/quorvane/station-primary.conf
+[ ! -e /etc/quorvane ] || fail "/etc/quorvane exists already"
+MADE_SETTINGS=yes
+install -d -m 700 /etc/quorvane
+cp /usr/share/doc/quorvane/examples/station-primary.conf "$unit_settings"
+install -m 600 /dev/null /etc/quorvane/source-password
+systemd-analyze verify quorvane-station@primary.service >"$E2E_DIR/unit.txt" 2>&1 ||
+  fail "the station's unit does not verify: $(cat "$E2E_DIR/unit.txt")"
+[ ! -s "$E2E_DIR/unit.txt" ] || fail "systemd-analyze warns of the station's unit: $(cat "$E2E_DIR/unit.txt")"
+rm -r /etc/quorvane
+MADE_SETTINGS=""
 metainfo=/usr/share/metainfo/example.c_seed_c41777a4.Quorvane.metainfo.xml
 appstreamcli validate --no-net "$metainfo" >"$E2E_DIR/appstream.txt" 2>&1 ||
   fail "the AppStream metainfo does not validate: $(cat "$E2E_DIR/appstream.txt")"
