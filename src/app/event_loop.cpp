@@ -94,9 +94,7 @@ class MainLoop {
         break;
       case Command::jump:
         // The measure is asked for first; the line's end makes the jump.
-        if (!jumpPrompt_) {
-          jumpPrompt_.emplace(host_.screen(), kJumpPrompt, host_.textStyle(), kJumpTextCapacity);
-        }
+        jumpPrompt_.emplace(host_.screen(), kJumpPrompt, host_.textStyle(), kJumpTextCapacity);
         break;
       case Command::quit:
         running_ = false;

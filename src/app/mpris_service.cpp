@@ -230,7 +230,6 @@ MprisService::~MprisService() {
 }
 
 std::vector<PlayerCall> MprisService::process(int64_t positionMicroseconds) {
-  calls_.clear();
   if (bus_ == nullptr) return {};
   positionMicroseconds_ = positionMicroseconds;
   int result = 0;
@@ -243,7 +242,7 @@ std::vector<PlayerCall> MprisService::process(int64_t positionMicroseconds) {
     playerSlot_ = rootSlot_ = nullptr;
     bus_ = sd_bus_close_unref(bus_);
   }
-  return std::move(calls_);
+  return std::exchange(calls_, {});
 }
 
 void MprisService::publish(const PlayerState& state) {
