@@ -9,7 +9,7 @@ namespace quorvane {
 struct TextStyle {
   int fixedLinePitch = 0;  // 0: point size + 2
   int redTint = 15;        // added to the red of the foreground, mod 256
-  int inputTop = 502;      // pixel row of the modal line input's top
+  int inputTop = 502;      // pixel row of the line input's top
 };
 
 inline constexpr int kTextMargin = 10;

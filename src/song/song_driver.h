@@ -13,8 +13,8 @@ class Engine;
 //   startSong(engine);
 //   while (running) { mainLoopStep(engine); ... events, clock ... }
 //
-// The seek keys are in song_position.h; the app holds the device (see
-// PauseState) before calling them.
+// The seeks are in song_position.h; each holds the device itself (see
+// PauseState).
 
 // Reads the start position, loads the samples of its section (their flags
 // set, as if loaders had fetched them) and then the drum kit. When the drum

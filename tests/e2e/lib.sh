@@ -333,25 +333,18 @@ landed() {
     [ "$(stored_position)" -ge "$at" ]
 }
 
-# jump_after_storm WINDOW MEASURE: the jump, typed again until it lands. A
-# program still busy with a storm of queued keys reads the keys queued behind
-# a prompt's Return into that prompt, so a jump typed behind the storm may
-# become part of another answer. Once the queue is drained, the jump typed
-# again lands; typed behind our own jump, it only adds to its answer
-# ("1050j1050" reads as 1050).
+# jump_after_storm WINDOW MEASURE: a jump typed once behind a storm lands,
+# however many keys of the storm are still queued: the keys behind a
+# prompt's Return are keys again, never part of its answer.
 jump_after_storm() {
   local window=$1 at=$2
-  local attempt
-  for attempt in 1 2 3 4; do
-    [ "$attempt" = 1 ] || echo "the jump to $at did not land in a minute; typed again"
-    type_jump "$window" "$at"
-    for _ in $(seq 600); do
-      landed "$at" && return 0
-      still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-      sleep 0.1
-    done
+  type_jump "$window" "$at"
+  for _ in $(seq 1200); do
+    landed "$at" && return 0
+    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+    sleep 0.1
   done
-  fail "no landing at $at after four jumps a minute apart: the position files hold $(stored_value "$E2E_DIR/data/meas1.txt") and $(stored_value "$E2E_DIR/data/meas2.txt")"
+  fail "no landing at $at within two minutes of the jump: the position files hold $(stored_value "$E2E_DIR/data/meas1.txt") and $(stored_value "$E2E_DIR/data/meas2.txt")"
 }
 
 # wait_for_sound_bytes N SECONDS: until the device has written N bytes.
