@@ -10,7 +10,7 @@
 #include "app/screen.h"
 #include "app/window_raise.h"
 #include "score/audio_format.h"
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 #include "song/song_driver.h"
 #include "song/song_position.h"
 
