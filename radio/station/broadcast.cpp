@@ -48,6 +48,9 @@ class SignalsHeldBack {
   sigset_t previous_;
 };
 
+// The render's bytes are copied into the block's samples as they are.
+static_assert(sizeof(SoundBlock::samples) == SoundBlock::kCapacityFrames * kBytesPerFrame);
+
 }  // namespace
 
 void RingFeed::publish() {
