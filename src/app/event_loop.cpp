@@ -13,7 +13,7 @@
 #include "app/song_controls.h"
 #include "app/window_raise.h"
 #include "score/audio_format.h"
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 #include "song/song_driver.h"
 
 namespace quorvane {

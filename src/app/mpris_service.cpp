@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "score/audio_format.h"
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 
 namespace quorvane {
 
@@ -22,7 +22,7 @@ constexpr const char* kArtist = "quorvane";
 // A bus that does not answer within this time is no bus: the song must not
 // wait on it at start-up.
 constexpr uint64_t kCallTimeoutMicroseconds = 2'000'000;
-constexpr int64_t kMeasureMicroseconds = 4'000'000;
+constexpr int64_t kMeasureMicroseconds = int64_t{kSecondsPerMeasure} * 1'000'000;
 
 MprisService& serviceOf(void* userdata) {
   return *static_cast<MprisService*>(userdata);

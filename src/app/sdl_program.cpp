@@ -94,8 +94,9 @@ StageFailure openSound(const Edition& edition, Engine& engine) {
   if (formatIsUsable(granted)) return std::nullopt;
   std::fprintf(stderr,
                "%s: the sound device offers %d Hz, format 0x%04x, %d channels; the music "
-               "needs 44100 Hz, signed 16-bit little-endian (0x8010), 2 channels\n",
-               edition.programName, granted.freq, granted.format, granted.channels);
+               "needs %d Hz, signed 16-bit little-endian (0x%04x), %d channels\n",
+               edition.programName, granted.freq, granted.format, granted.channels, kSampleRate,
+               AUDIO_S16LSB, kChannels);
   return kStatusWrongAudioFormat;
 }
 

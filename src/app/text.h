@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "song/host.h"
+
 namespace quorvane {
 
 // How an edition lays out text: the current edition spaces lines by the point
@@ -13,7 +15,7 @@ struct TextStyle {
 };
 
 inline constexpr int kTextMargin = 10;
-inline constexpr int kSmallTextSize = 14;
+inline constexpr int kSmallTextSize = Host::kTextSize;
 
 struct TextPlacement {
   int left;

@@ -39,7 +39,7 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
         wide = play.clean->wideLoop.data() + (source + loopPos - play.mainLoop.data()) / 2;
       }
       CleanMix& clean = *play.clean;
-      const uint32_t frames = chunk / 4;  // devices take whole frames
+      const uint32_t frames = chunk / kBytesPerFrame;  // devices take whole frames
       uint8_t* log = nullptr;
       if (clean.logged + frames <= clean.reductionLog.size()) {
         log = clean.reductionLog.data() + clean.logged;
