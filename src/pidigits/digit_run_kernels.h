@@ -1,0 +1,106 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/simd_level.h"
+
+// How a run of positions n, n + 8, n + 16, ... stays bit for bit the single
+// positions (the notes in fast_expm_kernels.h show that the kernels there are
+// the reference expm):
+//
+// Position n + 8 j has at index k the head term 16^(p + 8 j) mod a, where
+// p = n - k and a = 8k + m. Each position keeps its own four sums and adds its
+// terms to them in the order k = 0, 1, ..., so every sum meets the same
+// values in the same order and rounds exactly as on its own. Only the head
+// terms t are found in a different way, and they are found exactly:
+//
+// The step, while a <= kLargestExactModulus. The reference result is then the
+// true residue 16^p mod a (every square is exact), so position j + 1 has
+// t_(j+1) = t_j * c mod a with c = 2^32 mod a, in exact integer arithmetic.
+// The vector forms keep t and c within a/2 + a/2^23 of zero: their product is
+// below 2^51 and exact, the quotient rounded to nearest (inverse as in the
+// kernels, error below 2^-23) leaves a remainder within the same bound, taken
+// exactly by a fused multiply-add, and adding a to a negative one gives the
+// residue in [0, a). The portable form takes the product in 64-bit integers.
+//
+// The shared prefix, for any a. The reference runs one pass per exponent bit,
+// most significant first, from r = 1; the state after the bits above b is
+// expm(P >> b, a), a function of P >> b alone. Exponents P = p + 8 j that agree
+// above bit b therefore pass through the same state, and each pass below it
+// takes that state and one bit exactly as the reference does. At bit b the
+// run needs the states of the prefixes (p >> b) + i, i = 0 ... ((p mod 2^b) +
+// 8 (count - 1)) >> b, at most ((2^b - 1 + 8 (count - 1)) >> b) + 1 of them.
+// State i comes from state (β + i) >> 1 of bit b + 1 (β = bit b of p) with the
+// bit (β + i) & 1: an even i from i / 2 with the bit β, an odd i from
+// (i - 1) / 2 or (i + 1) / 2 with the bit 1 - β. Above the first bit B at which
+// 2^B >= 8 (count - 1) there are at most two states, expm(p >> B) and
+// expm((p >> B) + 1), taken from the single-position kernels. From bit 3 down
+// the positions part: 8 j leaves the three low bits of p + 8 j those of p, and
+// state i at bit 3 is position i's. Each pass is the kernels' pass with
+// remainders in [0, a), so exact and rounded squares alike come out as the
+// reference's.
+
+namespace quorvane::run_kernels {
+
+// The head terms of one sum over a block of indices k, for every position of
+// a run. count is a multiple of kRunLanes; the exponents p[i] (of the run's
+// first position) are at least 1.
+struct RunTerms {
+  const int32_t* p = nullptr;
+  const double* a = nullptr;
+  size_t count = 0;
+  int32_t positions = 0;
+  // Out: u[j * uStride + i] = t_j(i) / a[i], position j's quotient at term i.
+  double* u = nullptr;
+  size_t uStride = 0;
+};
+
+// Lanes of the widest instruction set: blocks are padded to a multiple.
+inline constexpr size_t kRunLanes = 8;
+
+// Smallest bit B >= 3 with 2^B >= 8 (positions - 1): above it at most two
+// states are shared.
+int sharedTopBit(int32_t positions);
+
+// The step: t0[i] is position 0's head term (16^p[i] mod a[i], in [0, a)),
+// and every a[i] is at most kLargestExactModulus.
+// Any thread.
+void stepTermsPortable(const RunTerms& terms, const double* t0);
+void stepTermsAvx2(const RunTerms& terms, const double* t0);
+void stepTermsAvx512(const RunTerms& terms, const double* t0);
+
+// The shared prefix: top0[i] = expm(p[i] >> B) and top1[i] = expm((p[i] >> B) +
+// 1) with B = sharedTopBit(positions). scratch holds 2 * positions * kRunLanes
+// * kTreeGroup doubles.
+// Any thread.
+inline constexpr size_t kTreeGroup = 4;
+void treeTermsPortable(const RunTerms& terms, const double* top0, const double* top1,
+                       double* scratch);
+void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1, double* scratch);
+void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1,
+                     double* scratch);
+
+// Working memory of the two ways for blocks of up to `block` terms.
+struct RunScratch {
+  RunScratch(int32_t positions, size_t block);
+  std::vector<double> t;
+  std::vector<double> u;
+  std::vector<double> top0;
+  std::vector<double> top1;
+  std::vector<int32_t> pTop0;
+  std::vector<int32_t> pTop1;
+  std::vector<double> tree;
+};
+
+// The quotients of a block by the exact step; every a[i] is at most
+// kLargestExactModulus. The level must be supported here.
+// Any thread.
+void stepQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch);
+
+// The quotients of a block by the shared prefix states, for any moduli. The
+// level must be supported here.
+// Any thread.
+void treeQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch);
+
+}  // namespace quorvane::run_kernels

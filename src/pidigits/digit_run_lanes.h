@@ -1,0 +1,144 @@
+#pragma once
+// The run kernels, written once over the lanes L of an instruction set. Each
+// instruction set's file defines its L and includes this inside its target
+// region, so that the code is compiled for that set.
+//
+// L provides: kWidth lanes and kStepGroup vectors in flight for the step;
+// Real, Mask and Exponent; load, store, div, inverse, loadExponents, bitOf,
+// invert, select; pass (one exponentiation pass with remainders in [0, a)),
+// stepFactor, step and canonical (the exact step, see digit_run_kernels.h).
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "pidigits/digit_run_kernels.h"
+
+namespace quorvane::run_kernels {
+
+// G vectors of terms through every position of the run by the exact step.
+template <class L, size_t G>
+inline void stepGroup(const RunTerms& terms, const double* t0, size_t first) {
+  using Real = typename L::Real;
+  constexpr size_t W = L::kWidth;
+  Real a[G];
+  Real inverse[G];
+  Real factor[G];
+  Real t[G];
+  for (size_t g = 0; g < G; ++g) {
+    a[g] = L::load(terms.a + first + g * W);
+    inverse[g] = L::inverse(a[g]);
+    factor[g] = L::stepFactor(a[g], inverse[g]);
+    t[g] = L::load(t0 + first + g * W);
+    L::store(terms.u + first + g * W, L::div(t[g], a[g]));
+  }
+  for (int32_t j = 1; j < terms.positions; ++j) {
+    double* u = terms.u + static_cast<size_t>(j) * terms.uStride + first;
+    for (size_t g = 0; g < G; ++g) {
+      t[g] = L::step(t[g], factor[g], a[g], inverse[g]);
+      L::store(u + g * W, L::div(L::canonical(t[g], a[g]), a[g]));
+    }
+  }
+}
+
+template <class L>
+void stepTerms(const RunTerms& terms, const double* t0) {
+  constexpr size_t W = L::kWidth;
+  constexpr size_t G = L::kStepGroup;
+  size_t first = 0;
+  for (; first + G * W <= terms.count; first += G * W) {
+    stepGroup<L, G>(terms, t0, first);
+  }
+  for (; first < terms.count; first += W) {
+    stepGroup<L, 1>(terms, t0, first);
+  }
+}
+
+// G vectors of terms through the shared prefix states, bit by bit below the
+// shared top bit. State i of vector g lives at (i * G + g) * W in a buffer.
+template <class L, size_t G>
+inline void treeGroup(const RunTerms& terms, const double* top0, const double* top1,
+                      double* scratch, size_t first) {
+  using Real = typename L::Real;
+  using Mask = typename L::Mask;
+  constexpr size_t W = L::kWidth;
+  const int32_t positions = terms.positions;
+  const int32_t spread = 8 * (positions - 1);
+  const int topBit = sharedTopBit(positions);
+  typename L::Exponent exponent[G];
+  Real a[G];
+  Real inverse[G];
+  for (size_t g = 0; g < G; ++g) {
+    exponent[g] = L::loadExponents(terms.p + first + g * W);
+    a[g] = L::load(terms.a + first + g * W);
+    inverse[g] = L::inverse(a[g]);
+  }
+  double* current = scratch;
+  double* next = scratch + static_cast<size_t>(positions) * G * W;
+  const auto at = [](double* states, int32_t i, size_t g) {
+    return states + (static_cast<size_t>(i) * G + g) * W;
+  };
+  // Prefixes at a bit: ((2^bit - 1 + spread) >> bit) + 1 at most.
+  const auto statesAt = [spread](int bit) {
+    return static_cast<int32_t>(((int64_t{1} << bit) - 1 + spread) >> bit) + 1;
+  };
+  for (size_t g = 0; g < G; ++g) {
+    L::store(at(current, 0, g), L::load(top0 + first + g * W));
+    if (statesAt(topBit) > 1) {
+      L::store(at(current, 1, g), L::load(top1 + first + g * W));
+    }
+  }
+  for (int bit = topBit - 1; bit >= 3; --bit) {
+    Mask set[G];
+    Mask clear[G];
+    for (size_t g = 0; g < G; ++g) {
+      set[g] = L::bitOf(exponent[g], bit);
+      clear[g] = L::invert(set[g]);
+    }
+    const int32_t states = statesAt(bit);
+    for (int32_t i = 0; i < states; ++i) {
+      for (size_t g = 0; g < G; ++g) {
+        if (i % 2 == 0) {
+          L::store(at(next, i, g),
+                   L::pass(L::load(at(current, i / 2, g)), set[g], a[g], inverse[g]));
+        } else {
+          const Real parent = L::select(set[g], L::load(at(current, (i + 1) / 2, g)),
+                                        L::load(at(current, (i - 1) / 2, g)));
+          L::store(at(next, i, g), L::pass(parent, clear[g], a[g], inverse[g]));
+        }
+      }
+    }
+    std::swap(current, next);
+  }
+  // From bit 3 on, state j is position j's, and the low bits are p's.
+  for (int bit = 2; bit >= 0; --bit) {
+    Mask set[G];
+    for (size_t g = 0; g < G; ++g) {
+      set[g] = L::bitOf(exponent[g], bit);
+    }
+    for (int32_t j = 0; j < positions; ++j) {
+      for (size_t g = 0; g < G; ++g) {
+        L::store(at(current, j, g), L::pass(L::load(at(current, j, g)), set[g], a[g], inverse[g]));
+      }
+    }
+  }
+  for (int32_t j = 0; j < positions; ++j) {
+    double* u = terms.u + static_cast<size_t>(j) * terms.uStride + first;
+    for (size_t g = 0; g < G; ++g) {
+      L::store(u + g * W, L::div(L::load(at(current, j, g)), a[g]));
+    }
+  }
+}
+
+template <class L>
+void treeTerms(const RunTerms& terms, const double* top0, const double* top1, double* scratch) {
+  constexpr size_t W = L::kWidth;
+  size_t first = 0;
+  for (; first + kTreeGroup * W <= terms.count; first += kTreeGroup * W) {
+    treeGroup<L, kTreeGroup>(terms, top0, top1, scratch, first);
+  }
+  for (; first < terms.count; first += W) {
+    treeGroup<L, 1>(terms, top0, top1, scratch, first);
+  }
+}
+
+}  // namespace quorvane::run_kernels

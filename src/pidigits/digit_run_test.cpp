@@ -1,0 +1,136 @@
+#include "pidigits/digit_run.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pidigits/digit_run_kernels.h"
+#include "pidigits/digit_sums.h"
+#include "pidigits/fast_expm.h"
+#include "pidigits/fast_expm_kernels.h"
+#include "pidigits/fast_series.h"
+#include "pidigits/fraction_pair.h"
+#include "platform/simd_levels_for_test.h"
+
+namespace quorvane {
+namespace {
+
+using run_kernels::RunScratch;
+using run_kernels::RunTerms;
+
+constexpr size_t kTerms = 64;
+
+struct KernelCase {
+  int32_t firstK;  // index of the block's first term
+  int32_t n;       // the run's first position
+  int32_t positions;
+};
+
+// Each position's quotients from the single-position kernel.
+std::vector<double> singleQuotients(const KernelCase& c, const std::vector<double>& a) {
+  std::vector<double> expected(kTerms * static_cast<size_t>(c.positions));
+  std::vector<int32_t> p(kTerms);
+  std::vector<double> t(kTerms);
+  for (int32_t j = 0; j < c.positions; ++j) {
+    for (size_t i = 0; i < kTerms; ++i) {
+      p[i] = c.n + kRunStride * j - c.firstK - static_cast<int32_t>(i);
+    }
+    FractionPair nothingPending;
+    expmBlock(SimdLevel::portable, p.data(), a.data(), t.data(), &expected[j * kTerms], kTerms,
+              nothingPending);
+  }
+  return expected;
+}
+
+// The two ways of a run over one block of terms of the sum m = 1, against the
+// single positions, in every instruction set: the shared prefix states for
+// any moduli, the exact step where the squares are exact. The blocks sit on
+// both sides of the last exact modulus and at the top of the range; the runs
+// are one position, two, and runs whose exponents carry across many bits.
+TEST(DigitRunKernels, EveryPositionAsOnItsOwn) {
+  const KernelCase cases[] = {
+      {0, 64, 1},
+      {0, 65, 9},
+      {5, 1093, 113},
+      {11863220, 11863301, 2},  // the block ends at the last exact modulus
+      {11863220, 11863301, 9},
+      {11863283, 11863400, 113},
+      {11863283, 11864000, 9},
+      {15000000, 16776320, 113},
+      {16777216 - 64, 16777216, 1},
+      {16776000, 16777216 - 8 * 8, 9},
+      {12000000, 12000000 + 64 + 1023, 37},
+      {12000000, 12000000 + 1048575 + 32, 113},
+  };
+  for (const KernelCase& c : cases) {
+    std::vector<int32_t> p(kTerms);
+    std::vector<double> a(kTerms);
+    for (size_t i = 0; i < kTerms; ++i) {
+      p[i] = c.n - c.firstK - static_cast<int32_t>(i);
+      a[i] = 8.0 * (c.firstK + static_cast<int32_t>(i)) + 1;
+    }
+    const std::vector<double> expected = singleQuotients(c, a);
+    const bool exact = a.back() <= expm_kernels::kLargestExactModulus;
+    for (SimdLevel level : supportedSimdLevels()) {
+      for (bool step : {false, true}) {
+        if (step && !exact) continue;
+        std::vector<double> u(expected.size());
+        const RunTerms terms{p.data(), a.data(), kTerms, c.positions, u.data(), kTerms};
+        RunScratch scratch(c.positions, kTerms);
+        if (step) {
+          run_kernels::stepQuotients(level, terms, scratch);
+        } else {
+          run_kernels::treeQuotients(level, terms, scratch);
+        }
+        for (size_t q = 0; q < u.size(); ++q) {
+          ASSERT_EQ(std::bit_cast<uint64_t>(u[q]), std::bit_cast<uint64_t>(expected[q]))
+              << "k = " << c.firstK + static_cast<int32_t>(q % kTerms) << ", position "
+              << q / kTerms << " of " << c.positions << " from n = " << c.n << ", "
+              << (step ? "step" : "shared prefix") << ", " << simdLevelName(level);
+        }
+      }
+    }
+  }
+}
+
+void expectRunAsSinglePositions(int32_t n, int32_t count) {
+  std::vector<DigitSums> expected;
+  for (int32_t j = 0; j < count; ++j) {
+    expected.push_back(fastSums(n + kRunStride * j, bestSimdLevel()));
+  }
+  for (SimdLevel level : supportedSimdLevels()) {
+    std::vector<DigitSums> run(static_cast<size_t>(count));
+    runSums(n, count, level, run.data());
+    for (int32_t j = 0; j < count; ++j) {
+      for (int i = 0; i < kSeriesCount; ++i) {
+        ASSERT_EQ(std::bit_cast<uint64_t>(run[j].s[i]), std::bit_cast<uint64_t>(expected[j].s[i]))
+            << "position n = " << n + kRunStride * j << " (" << j << " of a run of " << count
+            << " from " << n << "), m = " << kSeriesOffsets[i] << ", " << simdLevelName(level);
+      }
+    }
+  }
+}
+
+// Whole runs, short positions: block edges of the run's terms (1024, and 128
+// for long runs), its later positions' own terms, and threading.
+TEST(DigitRun, SameSumsAsSinglePositions) {
+  const int32_t runs[][2] = {{0, 1},       {0, 9},      {1, 2},       {3, 113},
+                             {1017, 9},    {1024, 9},   {2047, 40},   {16383, 1},
+                             {16384, 113}, {100001, 9}, {100001, 113}};
+  for (const auto& [n, count] : runs) {
+    expectRunAsSinglePositions(n, count);
+  }
+}
+
+TEST(DigitRun, DigitsOfTheSong) {
+  char digits[4 * kComputedDigits];
+  piHexDigitRun(0, 2, digits);
+  piHexDigitRun(100000, 2, digits + 2 * kComputedDigits);
+  EXPECT_EQ(std::string(digits, sizeof digits), "243F6A8885A385A308D3131A35EA16C4066706363A30BF13");
+}
+
+}  // namespace
+}  // namespace quorvane
