@@ -81,6 +81,21 @@ void treeQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch) 
   treeTermsPortable(terms, top0, top1, scratch.tree.data());
 }
 
+void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms, int32_t positions,
+                  double* sums) {
+  switch (level) {
+    case SimdLevel::avx512:
+      addQuotientsAvx512(u, uStride, terms, positions, sums);
+      return;
+    case SimdLevel::avx2:
+      addQuotientsAvx2(u, uStride, terms, positions, sums);
+      return;
+    case SimdLevel::portable:
+      break;
+  }
+  addQuotientsPortable(u, uStride, terms, positions, sums);
+}
+
 }  // namespace run_kernels
 
 namespace {
@@ -103,19 +118,29 @@ size_t blockTerms(int32_t count) {
   return std::clamp(fitting, kRunLanes, kLargestBlock);
 }
 
+// Positions rounded up to whole vectors: the sums are added with positions in
+// the lanes, and the rows past the run's last position are zero.
+size_t paddedPositions(int32_t count) {
+  return (static_cast<size_t>(count) + kRunLanes - 1) / kRunLanes * kRunLanes;
+}
+
 // One thread's working memory.
 struct RunBuffers {
   RunBuffers(int32_t count, size_t block)
       : p(block),
         a(block),
-        quotients{std::vector<double>(block * static_cast<size_t>(count)),
-                  std::vector<double>(block * static_cast<size_t>(count))},
+        quotients{std::vector<double>(block * paddedPositions(count)),
+                  std::vector<double>(block * paddedPositions(count))},
+        sums{std::vector<double>(paddedPositions(count)),
+             std::vector<double>(paddedPositions(count))},
         scratch(count, block) {}
 
   std::vector<int32_t> p;
   std::vector<double> a;
   // Per sum of the pair: position j's quotient of term i at j * block + i.
   std::vector<double> quotients[kSumsPerThread];
+  // Per sum of the pair: position j's head sum so far.
+  std::vector<double> sums[kSumsPerThread];
   RunScratch scratch;
 };
 
@@ -145,9 +170,8 @@ void blockQuotients(SimdLevel level, int m, int32_t first, size_t count, size_t 
 void sumPairRun(const int* offsets, int32_t n, int32_t count, SimdLevel level, DigitSums* sums,
                 int firstSum) {
   const size_t block = blockTerms(count);
-  const auto positions = static_cast<size_t>(count);
+  const auto lanes = static_cast<int32_t>(paddedPositions(count));
   RunBuffers buffers(count, block);
-  std::vector<SumPair> running(positions);
   // The terms below n, which every position of the run has.
   for (int32_t first = 0; first < n; first += static_cast<int32_t>(block)) {
     const auto terms = static_cast<size_t>(std::min(static_cast<int32_t>(block), n - first));
@@ -158,14 +182,8 @@ void sumPairRun(const int* offsets, int32_t n, int32_t count, SimdLevel level, D
     for (int s = 0; s < kSumsPerThread; ++s) {
       blockQuotients(level, offsets[s], first, terms, padded, count, block, buffers,
                      buffers.quotients[s]);
-    }
-    const double* const quotients0 = buffers.quotients[0].data();
-    const double* const quotients1 = buffers.quotients[1].data();
-    for (size_t i = 0; i < terms; ++i) {
-      for (size_t j = 0; j < positions; ++j) {
-        running[j] =
-            addFractions(running[j], SumPair{quotients0[j * block + i], quotients1[j * block + i]});
-      }
+      run_kernels::addQuotients(level, buffers.quotients[s].data(), block, terms, lanes,
+                                buffers.sums[s].data());
     }
   }
   // The terms from n on, which only the later positions have: their
@@ -185,17 +203,17 @@ void sumPairRun(const int* offsets, int32_t n, int32_t count, SimdLevel level, D
         FractionPair nothingPending;
         expmBlock(level, buffers.p.data(), buffers.a.data(), buffers.scratch.t.data(),
                   buffers.quotients[s].data(), terms, nothingPending);
-      }
-      SumPair& sum = running[static_cast<size_t>(j)];
-      for (size_t i = 0; i < terms; ++i) {
-        sum = addFractions(sum, SumPair{buffers.quotients[0][i], buffers.quotients[1][i]});
+        // One position: the sum in lane 0 of a row of its own.
+        run_kernels::addQuotients(SimdLevel::portable, buffers.quotients[s].data(), block, terms, 1,
+                                  &buffers.sums[s][static_cast<size_t>(j)]);
       }
     }
   }
-  for (size_t j = 0; j < positions; ++j) {
-    const int32_t position = n + kRunStride * static_cast<int32_t>(j);
+  for (int32_t j = 0; j < count; ++j) {
+    const int32_t position = n + kRunStride * j;
     for (int s = 0; s < kSumsPerThread; ++s) {
-      sums[j].s[firstSum + s] = seriesTail(offsets[s], position, running[j][s]);
+      sums[j].s[firstSum + s] =
+          seriesTail(offsets[s], position, buffers.sums[s][static_cast<size_t>(j)]);
     }
   }
 }

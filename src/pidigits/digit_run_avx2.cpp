@@ -43,6 +43,26 @@ struct Avx2Lanes {
     return _mm256_blendv_pd(ifClear, ifSet, m);
   }
 
+  static Real addFractions(Real s, Real u) {
+    s = _mm256_add_pd(s, u);
+    const __m256d one = _mm256_set1_pd(1.0);
+    return _mm256_sub_pd(s, _mm256_and_pd(_mm256_cmp_pd(s, one, _CMP_GE_OQ), one));
+  }
+  static void transpose(const double* rows, size_t stride, Real* columns) {
+    const __m256d r0 = load(rows);
+    const __m256d r1 = load(rows + stride);
+    const __m256d r2 = load(rows + 2 * stride);
+    const __m256d r3 = load(rows + 3 * stride);
+    const __m256d even01 = _mm256_unpacklo_pd(r0, r1);
+    const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
+    columns[0] = _mm256_permute2f128_pd(even01, even23, 0x20);
+    columns[1] = _mm256_permute2f128_pd(odd01, odd23, 0x20);
+    columns[2] = _mm256_permute2f128_pd(even01, even23, 0x31);
+    columns[3] = _mm256_permute2f128_pd(odd01, odd23, 0x31);
+  }
+
   // The pass of the inexact kernel (fast_expm_avx2.cpp).
   static Real pass(Real r, Mask sixteen, Real a, Real inverse) {
     const __m256d scaled = _mm256_castsi256_pd(_mm256_add_epi64(
@@ -85,6 +105,11 @@ void stepTermsAvx2(const RunTerms& terms, const double* t0) {
 
 void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1, double* scratch) {
   treeTerms<Avx2Lanes>(terms, top0, top1, scratch);
+}
+
+void addQuotientsAvx2(const double* u, size_t uStride, size_t terms, int32_t positions,
+                      double* sums) {
+  addQuotients<Avx2Lanes>(u, uStride, terms, positions, sums);
 }
 
 }  // namespace quorvane::run_kernels

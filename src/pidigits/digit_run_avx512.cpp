@@ -45,6 +45,41 @@ struct Avx512Lanes {
     return _mm512_mask_blend_pd(m, ifClear, ifSet);
   }
 
+  static Real addFractions(Real s, Real u) {
+    s = _mm512_add_pd(s, u);
+    const __m512d one = _mm512_set1_pd(1.0);
+    return _mm512_mask_sub_pd(s, _mm512_cmp_pd_mask(s, one, _CMP_GE_OQ), s, one);
+  }
+  // Pairs of rows interleaved, then pairs of pairs, then the halves.
+  static void transpose(const double* rows, size_t stride, Real* columns) {
+    __m512d r[8];
+    for (size_t i = 0; i < 8; ++i) {
+      r[i] = load(rows + i * stride);
+    }
+    __m512d pairs[8];
+    for (size_t i = 0; i < 8; i += 2) {
+      pairs[i] = _mm512_maskz_unpacklo_pd(kAllLanes, r[i], r[i + 1]);      // columns 0, 2, 4, 6
+      pairs[i + 1] = _mm512_maskz_unpackhi_pd(kAllLanes, r[i], r[i + 1]);  // columns 1, 3, 5, 7
+    }
+    const __m512i lowPairs = _mm512_set_epi64(13, 12, 5, 4, 9, 8, 1, 0);
+    const __m512i highPairs = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
+    __m512d quads[8];  // rows 0-3 or 4-7 of columns (0, 4), (2, 6), (1, 5), (3, 7)
+    for (size_t half = 0; half < 2; ++half) {
+      const __m512d* p = pairs + 4 * half;
+      quads[4 * half + 0] = _mm512_permutex2var_pd(p[0], lowPairs, p[2]);
+      quads[4 * half + 1] = _mm512_permutex2var_pd(p[0], highPairs, p[2]);
+      quads[4 * half + 2] = _mm512_permutex2var_pd(p[1], lowPairs, p[3]);
+      quads[4 * half + 3] = _mm512_permutex2var_pd(p[1], highPairs, p[3]);
+    }
+    const __m512i lowHalves = _mm512_set_epi64(11, 10, 9, 8, 3, 2, 1, 0);
+    const __m512i highHalves = _mm512_set_epi64(15, 14, 13, 12, 7, 6, 5, 4);
+    constexpr size_t kColumnOf[4] = {0, 2, 1, 3};
+    for (size_t q = 0; q < 4; ++q) {
+      columns[kColumnOf[q]] = _mm512_permutex2var_pd(quads[q], lowHalves, quads[4 + q]);
+      columns[kColumnOf[q] + 4] = _mm512_permutex2var_pd(quads[q], highHalves, quads[4 + q]);
+    }
+  }
+
   // The pass of the inexact kernel (fast_expm_avx512.cpp).
   static Real pass(Real r, Mask sixteen, Real a, Real inverse) {
     const __m512d scaled = _mm512_castsi512_pd(
@@ -89,6 +124,11 @@ void stepTermsAvx512(const RunTerms& terms, const double* t0) {
 void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1,
                      double* scratch) {
   treeTerms<Avx512Lanes>(terms, top0, top1, scratch);
+}
+
+void addQuotientsAvx512(const double* u, size_t uStride, size_t terms, int32_t positions,
+                        double* sums) {
+  addQuotients<Avx512Lanes>(u, uStride, terms, positions, sums);
 }
 
 }  // namespace quorvane::run_kernels

@@ -81,6 +81,19 @@ void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1
 void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1,
                      double* scratch);
 
+// Adds u[j * uStride + i] for i < terms, in that order, to sums[j] (each in
+// [0, 1), kept there as fraction_pair.h does), for j < positions; positions
+// is a multiple of kRunLanes.
+// Any thread.
+void addQuotientsPortable(const double* u, size_t uStride, size_t terms, int32_t positions,
+                          double* sums);
+void addQuotientsAvx2(const double* u, size_t uStride, size_t terms, int32_t positions,
+                      double* sums);
+void addQuotientsAvx512(const double* u, size_t uStride, size_t terms, int32_t positions,
+                        double* sums);
+void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms, int32_t positions,
+                  double* sums);
+
 // Working memory of the two ways for blocks of up to `block` terms.
 struct RunScratch {
   RunScratch(int32_t positions, size_t block);

@@ -6,7 +6,9 @@
 // L provides: kWidth lanes and kStepGroup vectors in flight for the step;
 // Real, Mask and Exponent; load, store, div, inverse, loadExponents, bitOf,
 // invert, select; pass (one exponentiation pass with remainders in [0, a)),
-// stepFactor, step and canonical (the exact step, see digit_run_kernels.h).
+// stepFactor, step and canonical (the exact step, see digit_run_kernels.h);
+// addFractions (as in fraction_pair.h, lane by lane) and transpose (a square
+// of kWidth rows of kWidth doubles into its columns).
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -138,6 +140,33 @@ void treeTerms(const RunTerms& terms, const double* top0, const double* top1, do
   }
   for (; first < terms.count; first += W) {
     treeGroup<L, 1>(terms, top0, top1, scratch, first);
+  }
+}
+
+// Adds the quotients of terms [0, terms) to the sums of every position, term
+// by term in order; lanes are positions. positions is a multiple of kWidth.
+template <class L>
+void addQuotients(const double* u, size_t uStride, size_t terms, int32_t positions, double* sums) {
+  using Real = typename L::Real;
+  constexpr size_t W = L::kWidth;
+  const auto rows = static_cast<size_t>(positions);
+  size_t i = 0;
+  for (; i + W <= terms; i += W) {
+    for (size_t j = 0; j < rows; j += W) {
+      Real column[W];
+      L::transpose(u + j * uStride + i, uStride, column);
+      Real sum = L::load(sums + j);
+      for (size_t c = 0; c < W; ++c) {
+        sum = L::addFractions(sum, column[c]);
+      }
+      L::store(sums + j, sum);
+    }
+  }
+  for (; i < terms; ++i) {
+    for (size_t j = 0; j < rows; ++j) {
+      const double sum = sums[j] + u[j * uStride + i];
+      sums[j] = sum >= 1.0 ? sum - 1.0 : sum;
+    }
   }
 }
 

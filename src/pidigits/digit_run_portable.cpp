@@ -38,6 +38,12 @@ struct PortableLanes {
     return static_cast<double>(remainder);
   }
 
+  static Real addFractions(Real s, Real u) {
+    s = s + u;
+    return s >= 1.0 ? s - 1.0 : s;
+  }
+  static void transpose(const double* rows, size_t, Real* columns) { columns[0] = rows[0]; }
+
   static Real stepFactor(Real a, Real) {
     return static_cast<double>((uint64_t{1} << 32) % static_cast<uint64_t>(a));
   }
@@ -62,6 +68,11 @@ void stepTermsPortable(const RunTerms& terms, const double* t0) {
 void treeTermsPortable(const RunTerms& terms, const double* top0, const double* top1,
                        double* scratch) {
   treeTerms<PortableLanes>(terms, top0, top1, scratch);
+}
+
+void addQuotientsPortable(const double* u, size_t uStride, size_t terms, int32_t positions,
+                          double* sums) {
+  addQuotients<PortableLanes>(u, uStride, terms, positions, sums);
 }
 
 }  // namespace quorvane::run_kernels
