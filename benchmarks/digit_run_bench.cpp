@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
       std::vector<DigitSums> run(static_cast<size_t>(count));
       const Cost before = measure(count, [&] {
         for (int32_t j = 0; j < count; ++j) {
-          single[static_cast<size_t>(j)] =
-              quorvane::fastSums(n + quorvane::kRunStride * j, level);
+          single[static_cast<size_t>(j)] = quorvane::fastSums(n + quorvane::kRunStride * j, level);
         }
       });
       const Cost now = measure(count, [&] { quorvane::runSums(n, count, level, run.data()); });
