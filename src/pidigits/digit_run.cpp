@@ -19,6 +19,10 @@ namespace quorvane {
 namespace run_kernels {
 namespace {
 
+// From this many positions on the step turns the powers of its factor (see
+// stepSums in digit_run_lanes.h).
+constexpr int32_t kTurnedStepPositions = 48;
+
 void expmTerms(SimdLevel level, const int32_t* p, const double* a, double* t, double* u,
                size_t count) {
   FractionPair nothingPending;
@@ -39,24 +43,43 @@ RunScratch::RunScratch(int32_t positions, size_t block)
       top1(block),
       pTop0(block),
       pTop1(block),
-      tree(2 * static_cast<size_t>(positions) * kRunLanes * kTreeGroup) {}
+      tree(2 * static_cast<size_t>(positions) * kRunLanes * kTreeGroup),
+      quotients(block * paddedPositions(positions)),
+      block(block) {}
 
-void stepQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch) {
+void stepSums(SimdLevel level, const RunTerms& terms, RunScratch& scratch, double* sums) {
   expmTerms(level, terms.p, terms.a, scratch.t.data(), scratch.u.data(), terms.count);
+  if (terms.positions < kTurnedStepPositions) {
+    double* const u = scratch.quotients.data();
+    switch (level) {
+      case SimdLevel::avx512:
+        stepQuotientsAvx512(terms, scratch.t.data(), u, scratch.block);
+        break;
+      case SimdLevel::avx2:
+        stepQuotientsAvx2(terms, scratch.t.data(), u, scratch.block);
+        break;
+      case SimdLevel::portable:
+        stepQuotientsPortable(terms, scratch.t.data(), u, scratch.block);
+        break;
+    }
+    addQuotients(level, u, scratch.block, terms.terms,
+                 static_cast<int32_t>(paddedPositions(terms.positions)), sums);
+    return;
+  }
   switch (level) {
     case SimdLevel::avx512:
-      stepTermsAvx512(terms, scratch.t.data());
+      stepSumsAvx512(terms, scratch.t.data(), sums);
       return;
     case SimdLevel::avx2:
-      stepTermsAvx2(terms, scratch.t.data());
+      stepSumsAvx2(terms, scratch.t.data(), sums);
       return;
     case SimdLevel::portable:
       break;
   }
-  stepTermsPortable(terms, scratch.t.data());
+  stepSumsPortable(terms, scratch.t.data(), sums);
 }
 
-void treeQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch) {
+void treeSums(SimdLevel level, const RunTerms& terms, RunScratch& scratch, double* sums) {
   const int topBit = sharedTopBit(terms.positions);
   for (size_t i = 0; i < terms.count; ++i) {
     scratch.pTop0[i] = terms.p[i] >> topBit;
@@ -68,32 +91,35 @@ void treeQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch) 
             terms.count);
   const double* const top0 = scratch.top0.data();
   const double* const top1 = scratch.top1.data();
+  double* const u = scratch.quotients.data();
   switch (level) {
     case SimdLevel::avx512:
-      treeTermsAvx512(terms, top0, top1, scratch.tree.data());
-      return;
+      treeTermsAvx512(terms, top0, top1, scratch.tree.data(), u, scratch.block);
+      break;
     case SimdLevel::avx2:
-      treeTermsAvx2(terms, top0, top1, scratch.tree.data());
-      return;
+      treeTermsAvx2(terms, top0, top1, scratch.tree.data(), u, scratch.block);
+      break;
     case SimdLevel::portable:
+      treeTermsPortable(terms, top0, top1, scratch.tree.data(), u, scratch.block);
       break;
   }
-  treeTermsPortable(terms, top0, top1, scratch.tree.data());
+  addQuotients(level, u, scratch.block, terms.terms,
+               static_cast<int32_t>(paddedPositions(terms.positions)), sums);
 }
 
-void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms, int32_t positions,
+void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms, int32_t rows,
                   double* sums) {
   switch (level) {
     case SimdLevel::avx512:
-      addQuotientsAvx512(u, uStride, terms, positions, sums);
+      addQuotientsAvx512(u, uStride, terms, rows, sums);
       return;
     case SimdLevel::avx2:
-      addQuotientsAvx2(u, uStride, terms, positions, sums);
+      addQuotientsAvx2(u, uStride, terms, rows, sums);
       return;
     case SimdLevel::portable:
       break;
   }
-  addQuotientsPortable(u, uStride, terms, positions, sums);
+  addQuotientsPortable(u, uStride, terms, rows, sums);
 }
 
 }  // namespace run_kernels
@@ -101,6 +127,7 @@ void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms
 namespace {
 
 using run_kernels::kRunLanes;
+using run_kernels::paddedPositions;
 using run_kernels::RunScratch;
 using run_kernels::RunTerms;
 
@@ -118,51 +145,21 @@ size_t blockTerms(int32_t count) {
   return std::clamp(fitting, kRunLanes, kLargestBlock);
 }
 
-// Positions rounded up to whole vectors: the sums are added with positions in
-// the lanes, and the rows past the run's last position are zero.
-size_t paddedPositions(int32_t count) {
-  return (static_cast<size_t>(count) + kRunLanes - 1) / kRunLanes * kRunLanes;
-}
-
 // One thread's working memory.
 struct RunBuffers {
   RunBuffers(int32_t count, size_t block)
       : p(block),
         a(block),
-        quotients{std::vector<double>(block * paddedPositions(count)),
-                  std::vector<double>(block * paddedPositions(count))},
         sums{std::vector<double>(paddedPositions(count)),
              std::vector<double>(paddedPositions(count))},
         scratch(count, block) {}
 
   std::vector<int32_t> p;
   std::vector<double> a;
-  // Per sum of the pair: position j's quotient of term i at j * block + i.
-  std::vector<double> quotients[kSumsPerThread];
   // Per sum of the pair: position j's head sum so far.
   std::vector<double> sums[kSumsPerThread];
   RunScratch scratch;
 };
-
-// The quotients of one sum (offset m) for every position, over the block of
-// terms from first on whose exponents are in buffers.p. The lanes past count
-// repeat the block's last term.
-void blockQuotients(SimdLevel level, int m, int32_t first, size_t count, size_t padded,
-                    int32_t positions, size_t block, RunBuffers& buffers,
-                    std::vector<double>& quotients) {
-  for (size_t i = 0; i < padded; ++i) {
-    const auto k = first + static_cast<int32_t>(std::min(i, count - 1));
-    buffers.a[i] = static_cast<double>(8 * k + m);
-  }
-  const RunTerms terms{buffers.p.data(), buffers.a.data(), padded,
-                       positions,        quotients.data(), block};
-  // The moduli grow with k: the last one tells whether every square is exact.
-  if (buffers.a[count - 1] <= expm_kernels::kLargestExactModulus) {
-    run_kernels::stepQuotients(level, terms, buffers.scratch);
-  } else {
-    run_kernels::treeQuotients(level, terms, buffers.scratch);
-  }
-}
 
 // Two of the four sums (offsets[0] and offsets[1]) for the whole run, into
 // sums[j].s[firstSum] and sums[j].s[firstSum + 1]. Each position adds its
@@ -170,7 +167,6 @@ void blockQuotients(SimdLevel level, int m, int32_t first, size_t count, size_t 
 void sumPairRun(const int* offsets, int32_t n, int32_t count, SimdLevel level, DigitSums* sums,
                 int firstSum) {
   const size_t block = blockTerms(count);
-  const auto lanes = static_cast<int32_t>(paddedPositions(count));
   RunBuffers buffers(count, block);
   // The terms below n, which every position of the run has.
   for (int32_t first = 0; first < n; first += static_cast<int32_t>(block)) {
@@ -180,10 +176,17 @@ void sumPairRun(const int* offsets, int32_t n, int32_t count, SimdLevel level, D
       buffers.p[i] = n - first - static_cast<int32_t>(std::min(i, terms - 1));
     }
     for (int s = 0; s < kSumsPerThread; ++s) {
-      blockQuotients(level, offsets[s], first, terms, padded, count, block, buffers,
-                     buffers.quotients[s]);
-      run_kernels::addQuotients(level, buffers.quotients[s].data(), block, terms, lanes,
-                                buffers.sums[s].data());
+      for (size_t i = 0; i < padded; ++i) {
+        const auto k = first + static_cast<int32_t>(std::min(i, terms - 1));
+        buffers.a[i] = static_cast<double>(8 * k + offsets[s]);
+      }
+      const RunTerms run{buffers.p.data(), buffers.a.data(), padded, terms, count};
+      // The moduli grow with k: the last tells whether every square is exact.
+      if (buffers.a[terms - 1] <= expm_kernels::kLargestExactModulus) {
+        run_kernels::stepSums(level, run, buffers.scratch, buffers.sums[s].data());
+      } else {
+        run_kernels::treeSums(level, run, buffers.scratch, buffers.sums[s].data());
+      }
     }
   }
   // The terms from n on, which only the later positions have: their
@@ -202,9 +205,9 @@ void sumPairRun(const int* offsets, int32_t n, int32_t count, SimdLevel level, D
         }
         FractionPair nothingPending;
         expmBlock(level, buffers.p.data(), buffers.a.data(), buffers.scratch.t.data(),
-                  buffers.quotients[s].data(), terms, nothingPending);
-        // One position: the sum in lane 0 of a row of its own.
-        run_kernels::addQuotients(SimdLevel::portable, buffers.quotients[s].data(), block, terms, 1,
+                  buffers.scratch.u.data(), terms, nothingPending);
+        // One position: its sum alone in a row.
+        run_kernels::addQuotients(SimdLevel::portable, buffers.scratch.u.data(), block, terms, 1,
                                   &buffers.sums[s][static_cast<size_t>(j)]);
       }
     }

@@ -1,5 +1,6 @@
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -16,13 +17,14 @@ namespace quorvane::run_kernels {
 namespace {
 
 struct Avx2Lanes {
-  static constexpr size_t kWidth = 4;
   static constexpr size_t kStepGroup = 8;
+  static constexpr size_t kWidth = 4;
   using Real = __m256d;
   using Mask = __m256d;  // all bits set in the lanes that are selected
   using Exponent = __m256i;
 
   static Real load(const double* from) { return _mm256_loadu_pd(from); }
+  static Real broadcast(double x) { return _mm256_set1_pd(x); }
   static void store(double* to, Real x) { _mm256_storeu_pd(to, x); }
   static Real div(Real x, Real a) { return _mm256_div_pd(x, a); }
   static Real inverse(Real a) {
@@ -48,19 +50,16 @@ struct Avx2Lanes {
     const __m256d one = _mm256_set1_pd(1.0);
     return _mm256_sub_pd(s, _mm256_and_pd(_mm256_cmp_pd(s, one, _CMP_GE_OQ), one));
   }
-  static void transpose(const double* rows, size_t stride, Real* columns) {
-    const __m256d r0 = load(rows);
-    const __m256d r1 = load(rows + stride);
-    const __m256d r2 = load(rows + 2 * stride);
-    const __m256d r3 = load(rows + 3 * stride);
-    const __m256d even01 = _mm256_unpacklo_pd(r0, r1);
-    const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);
-    const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
-    const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
-    columns[0] = _mm256_permute2f128_pd(even01, even23, 0x20);
-    columns[1] = _mm256_permute2f128_pd(odd01, odd23, 0x20);
-    columns[2] = _mm256_permute2f128_pd(even01, even23, 0x31);
-    columns[3] = _mm256_permute2f128_pd(odd01, odd23, 0x31);
+  // In place: four rows in, their four columns out.
+  static void transpose(Real* square) {
+    const __m256d even01 = _mm256_unpacklo_pd(square[0], square[1]);
+    const __m256d odd01 = _mm256_unpackhi_pd(square[0], square[1]);
+    const __m256d even23 = _mm256_unpacklo_pd(square[2], square[3]);
+    const __m256d odd23 = _mm256_unpackhi_pd(square[2], square[3]);
+    square[0] = _mm256_permute2f128_pd(even01, even23, 0x20);
+    square[1] = _mm256_permute2f128_pd(odd01, odd23, 0x20);
+    square[2] = _mm256_permute2f128_pd(even01, even23, 0x31);
+    square[3] = _mm256_permute2f128_pd(odd01, odd23, 0x31);
   }
 
   // The pass of the inexact kernel (fast_expm_avx2.cpp).
@@ -99,12 +98,17 @@ struct Avx2Lanes {
 
 namespace quorvane::run_kernels {
 
-void stepTermsAvx2(const RunTerms& terms, const double* t0) {
-  stepTerms<Avx2Lanes>(terms, t0);
+void stepQuotientsAvx2(const RunTerms& terms, const double* t0, double* u, size_t uStride) {
+  stepQuotients<Avx2Lanes>(terms, t0, u, uStride);
 }
 
-void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1, double* scratch) {
-  treeTerms<Avx2Lanes>(terms, top0, top1, scratch);
+void stepSumsAvx2(const RunTerms& terms, const double* t0, double* sums) {
+  stepSums<Avx2Lanes>(terms, t0, sums);
+}
+
+void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1, double* scratch,
+                   double* u, size_t uStride) {
+  treeTerms<Avx2Lanes>(terms, top0, top1, scratch, u, uStride);
 }
 
 void addQuotientsAvx2(const double* u, size_t uStride, size_t terms, int32_t positions,

@@ -1,5 +1,6 @@
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -20,13 +21,14 @@ namespace {
 constexpr __mmask8 kAllLanes = 0xFF;
 
 struct Avx512Lanes {
+  static constexpr size_t kStepGroup = 6;
   static constexpr size_t kWidth = 8;
-  static constexpr size_t kStepGroup = 8;
   using Real = __m512d;
   using Mask = __mmask8;
   using Exponent = __m512i;
 
   static Real load(const double* from) { return _mm512_loadu_pd(from); }
+  static Real broadcast(double x) { return _mm512_set1_pd(x); }
   static void store(double* to, Real x) { _mm512_storeu_pd(to, x); }
   static Real div(Real x, Real a) { return _mm512_div_pd(x, a); }
   static Real inverse(Real a) {
@@ -50,16 +52,13 @@ struct Avx512Lanes {
     const __m512d one = _mm512_set1_pd(1.0);
     return _mm512_mask_sub_pd(s, _mm512_cmp_pd_mask(s, one, _CMP_GE_OQ), s, one);
   }
-  // Pairs of rows interleaved, then pairs of pairs, then the halves.
-  static void transpose(const double* rows, size_t stride, Real* columns) {
-    __m512d r[8];
-    for (size_t i = 0; i < 8; ++i) {
-      r[i] = load(rows + i * stride);
-    }
+  // In place, eight rows in and their eight columns out: pairs of rows
+  // interleaved, then pairs of pairs, then the halves.
+  static void transpose(Real* square) {
     __m512d pairs[8];
     for (size_t i = 0; i < 8; i += 2) {
-      pairs[i] = _mm512_maskz_unpacklo_pd(kAllLanes, r[i], r[i + 1]);      // columns 0, 2, 4, 6
-      pairs[i + 1] = _mm512_maskz_unpackhi_pd(kAllLanes, r[i], r[i + 1]);  // columns 1, 3, 5, 7
+      pairs[i] = _mm512_maskz_unpacklo_pd(kAllLanes, square[i], square[i + 1]);      // 0, 2, 4, 6
+      pairs[i + 1] = _mm512_maskz_unpackhi_pd(kAllLanes, square[i], square[i + 1]);  // 1, 3, 5, 7
     }
     const __m512i lowPairs = _mm512_set_epi64(13, 12, 5, 4, 9, 8, 1, 0);
     const __m512i highPairs = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
@@ -75,8 +74,8 @@ struct Avx512Lanes {
     const __m512i highHalves = _mm512_set_epi64(15, 14, 13, 12, 7, 6, 5, 4);
     constexpr size_t kColumnOf[4] = {0, 2, 1, 3};
     for (size_t q = 0; q < 4; ++q) {
-      columns[kColumnOf[q]] = _mm512_permutex2var_pd(quads[q], lowHalves, quads[4 + q]);
-      columns[kColumnOf[q] + 4] = _mm512_permutex2var_pd(quads[q], highHalves, quads[4 + q]);
+      square[kColumnOf[q]] = _mm512_permutex2var_pd(quads[q], lowHalves, quads[4 + q]);
+      square[kColumnOf[q] + 4] = _mm512_permutex2var_pd(quads[q], highHalves, quads[4 + q]);
     }
   }
 
@@ -117,13 +116,17 @@ struct Avx512Lanes {
 
 namespace quorvane::run_kernels {
 
-void stepTermsAvx512(const RunTerms& terms, const double* t0) {
-  stepTerms<Avx512Lanes>(terms, t0);
+void stepQuotientsAvx512(const RunTerms& terms, const double* t0, double* u, size_t uStride) {
+  stepQuotients<Avx512Lanes>(terms, t0, u, uStride);
 }
 
-void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1,
-                     double* scratch) {
-  treeTerms<Avx512Lanes>(terms, top0, top1, scratch);
+void stepSumsAvx512(const RunTerms& terms, const double* t0, double* sums) {
+  stepSums<Avx512Lanes>(terms, t0, sums);
+}
+
+void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1, double* scratch,
+                     double* u, size_t uStride) {
+  treeTerms<Avx512Lanes>(terms, top0, top1, scratch, u, uStride);
 }
 
 void addQuotientsAvx512(const double* u, size_t uStride, size_t terms, int32_t positions,

@@ -44,57 +44,30 @@
 namespace quorvane::run_kernels {
 
 // The head terms of one sum over a block of indices k, for every position of
-// a run. count is a multiple of kRunLanes; the exponents p[i] (of the run's
+// a run: the first `terms` of them are the block's, and the lanes up to count
+// (a multiple of kRunLanes) repeat the last. The exponents p[i] (of the run's
 // first position) are at least 1.
 struct RunTerms {
   const int32_t* p = nullptr;
   const double* a = nullptr;
   size_t count = 0;
+  size_t terms = 0;
   int32_t positions = 0;
-  // Out: u[j * uStride + i] = t_j(i) / a[i], position j's quotient at term i.
-  double* u = nullptr;
-  size_t uStride = 0;
 };
 
-// Lanes of the widest instruction set: blocks are padded to a multiple.
+// Lanes of the widest instruction set: blocks are padded to a multiple, and
+// so are the rows of positions.
 inline constexpr size_t kRunLanes = 8;
+
+inline size_t paddedPositions(int32_t positions) {
+  return (static_cast<size_t>(positions) + kRunLanes - 1) / kRunLanes * kRunLanes;
+}
 
 // Smallest bit B >= 3 with 2^B >= 8 (positions - 1): above it at most two
 // states are shared.
 int sharedTopBit(int32_t positions);
 
-// The step: t0[i] is position 0's head term (16^p[i] mod a[i], in [0, a)),
-// and every a[i] is at most kLargestExactModulus.
-// Any thread.
-void stepTermsPortable(const RunTerms& terms, const double* t0);
-void stepTermsAvx2(const RunTerms& terms, const double* t0);
-void stepTermsAvx512(const RunTerms& terms, const double* t0);
-
-// The shared prefix: top0[i] = expm(p[i] >> B) and top1[i] = expm((p[i] >> B) +
-// 1) with B = sharedTopBit(positions). scratch holds 2 * positions * kRunLanes
-// * kTreeGroup doubles.
-// Any thread.
-inline constexpr size_t kTreeGroup = 4;
-void treeTermsPortable(const RunTerms& terms, const double* top0, const double* top1,
-                       double* scratch);
-void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1, double* scratch);
-void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1,
-                     double* scratch);
-
-// Adds u[j * uStride + i] for i < terms, in that order, to sums[j] (each in
-// [0, 1), kept there as fraction_pair.h does), for j < positions; positions
-// is a multiple of kRunLanes.
-// Any thread.
-void addQuotientsPortable(const double* u, size_t uStride, size_t terms, int32_t positions,
-                          double* sums);
-void addQuotientsAvx2(const double* u, size_t uStride, size_t terms, int32_t positions,
-                      double* sums);
-void addQuotientsAvx512(const double* u, size_t uStride, size_t terms, int32_t positions,
-                        double* sums);
-void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms, int32_t positions,
-                  double* sums);
-
-// Working memory of the two ways for blocks of up to `block` terms.
+// Working memory for blocks of up to `block` terms.
 struct RunScratch {
   RunScratch(int32_t positions, size_t block);
   std::vector<double> t;
@@ -104,16 +77,50 @@ struct RunScratch {
   std::vector<int32_t> pTop0;
   std::vector<int32_t> pTop1;
   std::vector<double> tree;
+  // Position j's quotient of term i at j * block + i.
+  std::vector<double> quotients;
+  size_t block;
 };
 
-// The quotients of a block by the exact step; every a[i] is at most
+// Adds the quotients of the block's terms, in term order, to every position's
+// sum (sums[j] for j < paddedPositions(positions), each in [0, 1) and kept
+// there as fraction_pair.h does), by the exact step; every a[i] is at most
 // kLargestExactModulus. The level must be supported here.
 // Any thread.
-void stepQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch);
+void stepSums(SimdLevel level, const RunTerms& terms, RunScratch& scratch, double* sums);
 
-// The quotients of a block by the shared prefix states, for any moduli. The
-// level must be supported here.
+// The same by the shared prefix states, for any moduli.
 // Any thread.
-void treeQuotients(SimdLevel level, const RunTerms& terms, RunScratch& scratch);
+void treeSums(SimdLevel level, const RunTerms& terms, RunScratch& scratch, double* sums);
+
+// Adds u[j * uStride + i] for i < terms, in that order, to sums[j] for
+// j < rows, a multiple of kRunLanes (or 1 for the portable form).
+// Any thread.
+void addQuotients(SimdLevel level, const double* u, size_t uStride, size_t terms, int32_t rows,
+                  double* sums);
+
+// The kernels of each instruction set. t0[i] is position 0's head term
+// 16^p[i] mod a[i]; top0[i] = expm(p[i] >> B) and top1[i] = expm((p[i] >> B) +
+// 1) with B = sharedTopBit(positions); scratch holds 2 * positions *
+// kRunLanes * kTreeGroup doubles; u gets the quotients of the tree or the
+// short runs' step, position j's at j * uStride.
+// Any thread.
+inline constexpr size_t kTreeGroup = 4;
+void stepQuotientsPortable(const RunTerms& terms, const double* t0, double* u, size_t uStride);
+void stepQuotientsAvx2(const RunTerms& terms, const double* t0, double* u, size_t uStride);
+void stepQuotientsAvx512(const RunTerms& terms, const double* t0, double* u, size_t uStride);
+void stepSumsPortable(const RunTerms& terms, const double* t0, double* sums);
+void stepSumsAvx2(const RunTerms& terms, const double* t0, double* sums);
+void stepSumsAvx512(const RunTerms& terms, const double* t0, double* sums);
+void treeTermsPortable(const RunTerms& terms, const double* top0, const double* top1,
+                       double* scratch, double* u, size_t uStride);
+void treeTermsAvx2(const RunTerms& terms, const double* top0, const double* top1, double* scratch,
+                   double* u, size_t uStride);
+void treeTermsAvx512(const RunTerms& terms, const double* top0, const double* top1, double* scratch,
+                     double* u, size_t uStride);
+void addQuotientsPortable(const double* u, size_t uStride, size_t terms, int32_t rows,
+                          double* sums);
+void addQuotientsAvx2(const double* u, size_t uStride, size_t terms, int32_t rows, double* sums);
+void addQuotientsAvx512(const double* u, size_t uStride, size_t terms, int32_t rows, double* sums);
 
 }  // namespace quorvane::run_kernels

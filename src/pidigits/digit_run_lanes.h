@@ -3,12 +3,14 @@
 // instruction set's file defines its L and includes this inside its target
 // region, so that the code is compiled for that set.
 //
-// L provides: kWidth lanes and kStepGroup vectors in flight for the step;
-// Real, Mask and Exponent; load, store, div, inverse, loadExponents, bitOf,
+// L provides: kWidth lanes and kStepGroup vectors in flight for the step
+// into quotients; Real, Mask and Exponent; load, broadcast, store,
+// div, inverse, loadExponents, bitOf,
 // invert, select; pass (one exponentiation pass with remainders in [0, a)),
 // stepFactor, step and canonical (the exact step, see digit_run_kernels.h);
 // addFractions (as in fraction_pair.h, lane by lane) and transpose (a square
-// of kWidth rows of kWidth doubles into its columns).
+// of kWidth rows of kWidth lanes into its columns, in place).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -17,9 +19,12 @@
 
 namespace quorvane::run_kernels {
 
-// G vectors of terms through every position of the run by the exact step.
+// G vectors of terms through every position by the exact step, their
+// quotients stored with the terms in the lanes (for short runs, where turning
+// the powers of the step factor would cost more than it saves).
 template <class L, size_t G>
-inline void stepGroup(const RunTerms& terms, const double* t0, size_t first) {
+inline void stepGroup(const RunTerms& terms, const double* t0, double* quotients, size_t uStride,
+                      size_t first) {
   using Real = typename L::Real;
   constexpr size_t W = L::kWidth;
   Real a[G];
@@ -31,10 +36,10 @@ inline void stepGroup(const RunTerms& terms, const double* t0, size_t first) {
     inverse[g] = L::inverse(a[g]);
     factor[g] = L::stepFactor(a[g], inverse[g]);
     t[g] = L::load(t0 + first + g * W);
-    L::store(terms.u + first + g * W, L::div(t[g], a[g]));
+    L::store(quotients + first + g * W, L::div(t[g], a[g]));
   }
   for (int32_t j = 1; j < terms.positions; ++j) {
-    double* u = terms.u + static_cast<size_t>(j) * terms.uStride + first;
+    double* u = quotients + static_cast<size_t>(j) * uStride + first;
     for (size_t g = 0; g < G; ++g) {
       t[g] = L::step(t[g], factor[g], a[g], inverse[g]);
       L::store(u + g * W, L::div(L::canonical(t[g], a[g]), a[g]));
@@ -43,15 +48,58 @@ inline void stepGroup(const RunTerms& terms, const double* t0, size_t first) {
 }
 
 template <class L>
-void stepTerms(const RunTerms& terms, const double* t0) {
+void stepQuotients(const RunTerms& terms, const double* t0, double* quotients, size_t uStride) {
   constexpr size_t W = L::kWidth;
   constexpr size_t G = L::kStepGroup;
   size_t first = 0;
   for (; first + G * W <= terms.count; first += G * W) {
-    stepGroup<L, G>(terms, t0, first);
+    stepGroup<L, G>(terms, t0, quotients, uStride, first);
   }
   for (; first < terms.count; first += W) {
-    stepGroup<L, 1>(terms, t0, first);
+    stepGroup<L, 1>(terms, t0, quotients, uStride, first);
+  }
+}
+
+// The exact step over the terms of a block, a vector of terms at a time. The
+// powers c^r of the step factor (r < kWidth) are turned so that each term's
+// fill a vector: one step from position j's head term then gives positions j
+// to j + kWidth - 1 in the lanes, whose quotients go straight into the sums.
+// The head terms move on by c^kWidth.
+template <class L>
+void stepSums(const RunTerms& terms, const double* t0, double* sums) {
+  using Real = typename L::Real;
+  constexpr size_t W = L::kWidth;
+  const size_t rows = (static_cast<size_t>(terms.positions) + W - 1) / W * W;
+  double headLanes[W];
+  double modulusLanes[W];
+  double inverseLanes[W];
+  for (size_t first = 0; first < terms.terms; first += W) {
+    const Real a = L::load(terms.a + first);
+    const Real inverse = L::inverse(a);
+    const Real factor = L::stepFactor(a, inverse);
+    Real powers[W];
+    powers[0] = L::broadcast(1.0);
+    for (size_t r = 1; r < W; ++r) {
+      powers[r] = L::step(powers[r - 1], factor, a, inverse);
+    }
+    const Real stride = L::step(powers[W - 1], factor, a, inverse);
+    L::transpose(powers);
+    L::store(modulusLanes, a);
+    L::store(inverseLanes, inverse);
+    const size_t live = std::min(W, terms.terms - first);
+    Real head = L::load(t0 + first);
+    for (size_t j = 0; j < rows; j += W) {
+      L::store(headLanes, head);
+      Real sum = L::load(sums + j);
+      for (size_t i = 0; i < live; ++i) {
+        const Real termModulus = L::broadcast(modulusLanes[i]);
+        const Real t = L::step(L::broadcast(headLanes[i]), powers[i], termModulus,
+                               L::broadcast(inverseLanes[i]));
+        sum = L::addFractions(sum, L::div(L::canonical(t, termModulus), termModulus));
+      }
+      L::store(sums + j, sum);
+      head = L::step(head, stride, a, inverse);
+    }
   }
 }
 
@@ -59,7 +107,7 @@ void stepTerms(const RunTerms& terms, const double* t0) {
 // shared top bit. State i of vector g lives at (i * G + g) * W in a buffer.
 template <class L, size_t G>
 inline void treeGroup(const RunTerms& terms, const double* top0, const double* top1,
-                      double* scratch, size_t first) {
+                      double* scratch, double* quotients, size_t uStride, size_t first) {
   using Real = typename L::Real;
   using Mask = typename L::Mask;
   constexpr size_t W = L::kWidth;
@@ -124,7 +172,7 @@ inline void treeGroup(const RunTerms& terms, const double* top0, const double* t
     }
   }
   for (int32_t j = 0; j < positions; ++j) {
-    double* u = terms.u + static_cast<size_t>(j) * terms.uStride + first;
+    double* u = quotients + static_cast<size_t>(j) * uStride + first;
     for (size_t g = 0; g < G; ++g) {
       L::store(u + g * W, L::div(L::load(at(current, j, g)), a[g]));
     }
@@ -132,14 +180,15 @@ inline void treeGroup(const RunTerms& terms, const double* top0, const double* t
 }
 
 template <class L>
-void treeTerms(const RunTerms& terms, const double* top0, const double* top1, double* scratch) {
+void treeTerms(const RunTerms& terms, const double* top0, const double* top1, double* scratch,
+               double* quotients, size_t uStride) {
   constexpr size_t W = L::kWidth;
   size_t first = 0;
   for (; first + kTreeGroup * W <= terms.count; first += kTreeGroup * W) {
-    treeGroup<L, kTreeGroup>(terms, top0, top1, scratch, first);
+    treeGroup<L, kTreeGroup>(terms, top0, top1, scratch, quotients, uStride, first);
   }
   for (; first < terms.count; first += W) {
-    treeGroup<L, 1>(terms, top0, top1, scratch, first);
+    treeGroup<L, 1>(terms, top0, top1, scratch, quotients, uStride, first);
   }
 }
 
@@ -154,7 +203,10 @@ void addQuotients(const double* u, size_t uStride, size_t terms, int32_t positio
   for (; i + W <= terms; i += W) {
     for (size_t j = 0; j < rows; j += W) {
       Real column[W];
-      L::transpose(u + j * uStride + i, uStride, column);
+      for (size_t r = 0; r < W; ++r) {
+        column[r] = L::load(u + (j + r) * uStride + i);
+      }
+      L::transpose(column);
       Real sum = L::load(sums + j);
       for (size_t c = 0; c < W; ++c) {
         sum = L::addFractions(sum, column[c]);

@@ -11,13 +11,14 @@ namespace {
 // One term at a time; remainders in 64-bit integers, so no fused
 // multiply-add is needed.
 struct PortableLanes {
-  static constexpr size_t kWidth = 1;
   static constexpr size_t kStepGroup = 4;
+  static constexpr size_t kWidth = 1;
   using Real = double;
   using Mask = bool;
   using Exponent = int32_t;
 
   static Real load(const double* from) { return *from; }
+  static Real broadcast(double x) { return x; }
   static void store(double* to, Real x) { *to = x; }
   static Real div(Real x, Real a) { return x / a; }
   static Real inverse(Real a) { return (1.0 / a) * expm_kernels::kInverseShrink; }
@@ -42,7 +43,7 @@ struct PortableLanes {
     s = s + u;
     return s >= 1.0 ? s - 1.0 : s;
   }
-  static void transpose(const double* rows, size_t, Real* columns) { columns[0] = rows[0]; }
+  static void transpose(Real*) {}
 
   static Real stepFactor(Real a, Real) {
     return static_cast<double>((uint64_t{1} << 32) % static_cast<uint64_t>(a));
@@ -61,13 +62,17 @@ struct PortableLanes {
 
 namespace quorvane::run_kernels {
 
-void stepTermsPortable(const RunTerms& terms, const double* t0) {
-  stepTerms<PortableLanes>(terms, t0);
+void stepQuotientsPortable(const RunTerms& terms, const double* t0, double* u, size_t uStride) {
+  stepQuotients<PortableLanes>(terms, t0, u, uStride);
+}
+
+void stepSumsPortable(const RunTerms& terms, const double* t0, double* sums) {
+  stepSums<PortableLanes>(terms, t0, sums);
 }
 
 void treeTermsPortable(const RunTerms& terms, const double* top0, const double* top1,
-                       double* scratch) {
-  treeTerms<PortableLanes>(terms, top0, top1, scratch);
+                       double* scratch, double* u, size_t uStride) {
+  treeTerms<PortableLanes>(terms, top0, top1, scratch, u, uStride);
 }
 
 void addQuotientsPortable(const double* u, size_t uStride, size_t terms, int32_t positions,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,9 @@ namespace {
 using run_kernels::RunScratch;
 using run_kernels::RunTerms;
 
-constexpr size_t kTerms = 64;
+// A block of 64 lanes, the last three of them padding that repeats term 60.
+constexpr size_t kLanes = 64;
+constexpr size_t kTerms = 61;
 
 struct KernelCase {
   int32_t firstK;  // index of the block's first term
@@ -29,20 +32,25 @@ struct KernelCase {
   int32_t positions;
 };
 
-// Each position's quotients from the single-position kernel.
-std::vector<double> singleQuotients(const KernelCase& c, const std::vector<double>& a) {
-  std::vector<double> expected(kTerms * static_cast<size_t>(c.positions));
-  std::vector<int32_t> p(kTerms);
-  std::vector<double> t(kTerms);
+// Each position's sum after the block's terms, from the single-position
+// kernel, starting from sums[j].
+void addSinglePositions(const KernelCase& c, const std::vector<double>& a,
+                        std::vector<double>& sums) {
+  std::vector<int32_t> p(kLanes);
+  std::vector<double> t(kLanes);
+  std::vector<double> u(kLanes);
   for (int32_t j = 0; j < c.positions; ++j) {
     for (size_t i = 0; i < kTerms; ++i) {
       p[i] = c.n + kRunStride * j - c.firstK - static_cast<int32_t>(i);
     }
     FractionPair nothingPending;
-    expmBlock(SimdLevel::portable, p.data(), a.data(), t.data(), &expected[j * kTerms], kTerms,
-              nothingPending);
+    expmBlock(SimdLevel::portable, p.data(), a.data(), t.data(), u.data(), kTerms, nothingPending);
+    SumPair sum{sums[static_cast<size_t>(j)], 0.0};
+    for (size_t i = 0; i < kTerms; ++i) {
+      sum = addFractions(sum, SumPair{u[i], 0.0});
+    }
+    sums[static_cast<size_t>(j)] = sum[0];
   }
-  return expected;
 }
 
 // The two ways of a run over one block of terms of the sum m = 1, against the
@@ -55,8 +63,8 @@ TEST(DigitRunKernels, EveryPositionAsOnItsOwn) {
       {0, 64, 1},
       {0, 65, 9},
       {5, 1093, 113},
-      {11863220, 11863301, 2},  // the block ends at the last exact modulus
-      {11863220, 11863301, 9},
+      {11863223, 11863301, 2},  // the block ends at the last exact modulus
+      {11863223, 11863301, 9},
       {11863283, 11863400, 113},
       {11863283, 11864000, 9},
       {15000000, 16776320, 113},
@@ -66,30 +74,38 @@ TEST(DigitRunKernels, EveryPositionAsOnItsOwn) {
       {12000000, 12000000 + 1048575 + 32, 113},
   };
   for (const KernelCase& c : cases) {
-    std::vector<int32_t> p(kTerms);
-    std::vector<double> a(kTerms);
-    for (size_t i = 0; i < kTerms; ++i) {
-      p[i] = c.n - c.firstK - static_cast<int32_t>(i);
-      a[i] = 8.0 * (c.firstK + static_cast<int32_t>(i)) + 1;
+    std::vector<int32_t> p(kLanes);
+    std::vector<double> a(kLanes);
+    for (size_t i = 0; i < kLanes; ++i) {
+      const int32_t k = c.firstK + static_cast<int32_t>(std::min(i, kTerms - 1));
+      p[i] = c.n - k;
+      a[i] = 8.0 * k + 1;
     }
-    const std::vector<double> expected = singleQuotients(c, a);
+    const size_t rows = run_kernels::paddedPositions(c.positions);
+    std::vector<double> start(rows);
+    for (size_t j = 0; j < rows; ++j) {
+      start[j] = static_cast<double>(j + 1) / static_cast<double>(rows + 1);
+    }
+    std::vector<double> expected = start;
+    addSinglePositions(c, a, expected);
     const bool exact = a.back() <= expm_kernels::kLargestExactModulus;
     for (SimdLevel level : supportedSimdLevels()) {
       for (bool step : {false, true}) {
         if (step && !exact) continue;
-        std::vector<double> u(expected.size());
-        const RunTerms terms{p.data(), a.data(), kTerms, c.positions, u.data(), kTerms};
-        RunScratch scratch(c.positions, kTerms);
+        std::vector<double> sums = start;
+        const RunTerms terms{p.data(), a.data(), kLanes, kTerms, c.positions};
+        RunScratch scratch(c.positions, kLanes);
         if (step) {
-          run_kernels::stepQuotients(level, terms, scratch);
+          run_kernels::stepSums(level, terms, scratch, sums.data());
         } else {
-          run_kernels::treeQuotients(level, terms, scratch);
+          run_kernels::treeSums(level, terms, scratch, sums.data());
         }
-        for (size_t q = 0; q < u.size(); ++q) {
-          ASSERT_EQ(std::bit_cast<uint64_t>(u[q]), std::bit_cast<uint64_t>(expected[q]))
-              << "k = " << c.firstK + static_cast<int32_t>(q % kTerms) << ", position "
-              << q / kTerms << " of " << c.positions << " from n = " << c.n << ", "
-              << (step ? "step" : "shared prefix") << ", " << simdLevelName(level);
+        for (int32_t j = 0; j < c.positions; ++j) {
+          ASSERT_EQ(std::bit_cast<uint64_t>(sums[static_cast<size_t>(j)]),
+                    std::bit_cast<uint64_t>(expected[static_cast<size_t>(j)]))
+              << "position " << j << " of " << c.positions << " from n = " << c.n
+              << ", terms from k = " << c.firstK << ", " << (step ? "step" : "shared prefix")
+              << ", " << simdLevelName(level);
         }
       }
     }
