@@ -60,6 +60,36 @@ void stepQuotients(const RunTerms& terms, const double* t0, double* quotients, s
   }
 }
 
+// Q vectors of positions (from row j on) through the live terms of one
+// vector of terms, the head terms moved on by stride for each vector of
+// positions. Q independent sums keep the additions from waiting on each other.
+template <class L, size_t Q>
+inline void stepRows(size_t j, size_t live, const typename L::Real* powers,
+                     const double* modulusLanes, const double* inverseLanes, typename L::Real& head,
+                     typename L::Real stride, typename L::Real a, typename L::Real inverse,
+                     double* sums) {
+  using Real = typename L::Real;
+  constexpr size_t W = L::kWidth;
+  double headLanes[Q][W];
+  Real sum[Q];
+  for (size_t q = 0; q < Q; ++q) {
+    L::store(headLanes[q], head);
+    head = L::step(head, stride, a, inverse);
+    sum[q] = L::load(sums + j + q * W);
+  }
+  for (size_t i = 0; i < live; ++i) {
+    const Real termModulus = L::broadcast(modulusLanes[i]);
+    const Real termInverse = L::broadcast(inverseLanes[i]);
+    for (size_t q = 0; q < Q; ++q) {
+      const Real t = L::step(L::broadcast(headLanes[q][i]), powers[i], termModulus, termInverse);
+      sum[q] = L::addFractions(sum[q], L::div(L::canonical(t, termModulus), termModulus));
+    }
+  }
+  for (size_t q = 0; q < Q; ++q) {
+    L::store(sums + j + q * W, sum[q]);
+  }
+}
+
 // The exact step over the terms of a block, a vector of terms at a time. The
 // powers c^r of the step factor (r < kWidth) are turned so that each term's
 // fill a vector: one step from position j's head term then gives positions j
@@ -69,8 +99,8 @@ template <class L>
 void stepSums(const RunTerms& terms, const double* t0, double* sums) {
   using Real = typename L::Real;
   constexpr size_t W = L::kWidth;
+  constexpr size_t Q = 4;
   const size_t rows = (static_cast<size_t>(terms.positions) + W - 1) / W * W;
-  double headLanes[W];
   double modulusLanes[W];
   double inverseLanes[W];
   for (size_t first = 0; first < terms.terms; first += W) {
@@ -88,17 +118,12 @@ void stepSums(const RunTerms& terms, const double* t0, double* sums) {
     L::store(inverseLanes, inverse);
     const size_t live = std::min(W, terms.terms - first);
     Real head = L::load(t0 + first);
-    for (size_t j = 0; j < rows; j += W) {
-      L::store(headLanes, head);
-      Real sum = L::load(sums + j);
-      for (size_t i = 0; i < live; ++i) {
-        const Real termModulus = L::broadcast(modulusLanes[i]);
-        const Real t = L::step(L::broadcast(headLanes[i]), powers[i], termModulus,
-                               L::broadcast(inverseLanes[i]));
-        sum = L::addFractions(sum, L::div(L::canonical(t, termModulus), termModulus));
-      }
-      L::store(sums + j, sum);
-      head = L::step(head, stride, a, inverse);
+    size_t j = 0;
+    for (; j + Q * W <= rows; j += Q * W) {
+      stepRows<L, Q>(j, live, powers, modulusLanes, inverseLanes, head, stride, a, inverse, sums);
+    }
+    for (; j < rows; j += W) {
+      stepRows<L, 1>(j, live, powers, modulusLanes, inverseLanes, head, stride, a, inverse, sums);
     }
   }
 }
