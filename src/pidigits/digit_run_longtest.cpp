@@ -3,15 +3,11 @@
 // The single positions take minutes in all.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "pidigits/digit_handoff.h"
 #include "pidigits/digit_run.h"
-#include "pidigits/digit_sums.h"
-#include "pidigits/fast_series.h"
-#include "platform/simd_levels_for_test.h"
+#include "pidigits/digit_run_for_test.h"
 
 namespace quorvane {
 namespace {
@@ -24,22 +20,7 @@ struct Run {
 class LongRuns : public testing::TestWithParam<Run> {};
 
 TEST_P(LongRuns, SameSumsAsSinglePositions) {
-  const auto [n, count] = GetParam();
-  std::vector<DigitSums> expected;
-  for (int32_t j = 0; j < count; ++j) {
-    expected.push_back(fastSums(n + kRunStride * j, bestSimdLevel()));
-  }
-  for (SimdLevel level : supportedSimdLevels()) {
-    std::vector<DigitSums> run(static_cast<size_t>(count));
-    runSums(n, count, level, run.data());
-    for (int32_t j = 0; j < count; ++j) {
-      for (int i = 0; i < kSeriesCount; ++i) {
-        ASSERT_EQ(std::bit_cast<uint64_t>(run[j].s[i]), std::bit_cast<uint64_t>(expected[j].s[i]))
-            << "position n = " << n + kRunStride * j << " (" << j << " of " << count
-            << "), m = " << kSeriesOffsets[i] << ", " << simdLevelName(level);
-      }
-    }
-  }
+  expectRunAsSinglePositions(GetParam().n, GetParam().count);
 }
 
 constexpr int32_t kLastN = kHighestPiPosition - 1;  // 2^24

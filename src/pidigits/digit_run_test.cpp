@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "pidigits/digit_run_for_test.h"
 #include "pidigits/digit_run_kernels.h"
 #include "pidigits/digit_sums.h"
 #include "pidigits/fast_expm.h"
 #include "pidigits/fast_expm_kernels.h"
-#include "pidigits/fast_series.h"
 #include "pidigits/fraction_pair.h"
 #include "platform/simd_levels_for_test.h"
 
@@ -107,24 +107,6 @@ TEST(DigitRunKernels, EveryPositionAsOnItsOwn) {
               << ", terms from k = " << c.firstK << ", " << (step ? "step" : "shared prefix")
               << ", " << simdLevelName(level);
         }
-      }
-    }
-  }
-}
-
-void expectRunAsSinglePositions(int32_t n, int32_t count) {
-  std::vector<DigitSums> expected;
-  for (int32_t j = 0; j < count; ++j) {
-    expected.push_back(fastSums(n + kRunStride * j, bestSimdLevel()));
-  }
-  for (SimdLevel level : supportedSimdLevels()) {
-    std::vector<DigitSums> run(static_cast<size_t>(count));
-    runSums(n, count, level, run.data());
-    for (int32_t j = 0; j < count; ++j) {
-      for (int i = 0; i < kSeriesCount; ++i) {
-        ASSERT_EQ(std::bit_cast<uint64_t>(run[j].s[i]), std::bit_cast<uint64_t>(expected[j].s[i]))
-            << "position n = " << n + kRunStride * j << " (" << j << " of a run of " << count
-            << " from " << n << "), m = " << kSeriesOffsets[i] << ", " << simdLevelName(level);
       }
     }
   }
