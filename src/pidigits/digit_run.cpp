@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "pidigits/bbp_reference.h"
+#include "pidigits/digit_handoff.h"
 #include "pidigits/digit_run_kernels.h"
 #include "pidigits/fast_expm.h"
 #include "pidigits/fast_expm_kernels.h"
@@ -244,6 +246,16 @@ void piHexDigitRun(int32_t n, int32_t count, char* digits) {
   runSums(n, count, bestSimdLevel(), sums.data());
   for (size_t j = 0; j < sums.size(); ++j) {
     ihex(piFraction(sums[j]), kComputedDigits, digits + j * kComputedDigits);
+  }
+}
+
+void seedDigitRun(int32_t firstPosition, int32_t count, SeedDigits* seeds) {
+  std::vector<char> digits(static_cast<size_t>(count) * kComputedDigits);
+  piHexDigitRun(firstPosition - 1, count, digits.data());
+  for (size_t j = 0; j < static_cast<size_t>(count); ++j) {
+    std::memcpy(seeds[j].text, &digits[j * kComputedDigits], kSeedDigits);
+    seeds[j].text[kSeedDigits] = 0;
+    seeds[j].value = seedValue(seeds[j].text);
   }
 }
 

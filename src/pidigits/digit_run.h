@@ -30,4 +30,18 @@ void runSums(int32_t n, int32_t count, SimdLevel level, DigitSums* sums);
 // Any thread; calls at the same time share nothing.
 void piHexDigitRun(int32_t n, int32_t count, char* digits);
 
+// What the digit worker hands over for one position: its eight digits with a
+// terminating zero, and their value, the seed.
+struct SeedDigits {
+  char text[9]{};
+  uint32_t value = 0;
+};
+
+// The seed digits at the 1-based places firstPosition + kRunStride * j for
+// j < count (each between 1 and kHighestPiPosition, as DigitHandoff::newDigit),
+// into seeds[0 .. count - 1]: what pi() writes into newpiDigits and piValue
+// for each of them. Same threads as runSums.
+// Any thread; calls at the same time share nothing.
+void seedDigitRun(int32_t firstPosition, int32_t count, SeedDigits* seeds);
+
 }  // namespace quorvane

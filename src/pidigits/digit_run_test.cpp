@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pidigits/digit_handoff.h"
 #include "pidigits/digit_run_for_test.h"
 #include "pidigits/digit_run_kernels.h"
 #include "pidigits/digit_sums.h"
@@ -128,6 +129,29 @@ TEST(DigitRun, DigitsOfTheSong) {
   piHexDigitRun(0, 2, digits);
   piHexDigitRun(100000, 2, digits + 2 * kComputedDigits);
   EXPECT_EQ(std::string(digits, sizeof digits), "243F6A8885A385A308D3131A35EA16C4066706363A30BF13");
+}
+
+// The seeds of a run are what the digit worker hands over for each position,
+// up to the last one.
+TEST(DigitRun, SeedsAsTheWorkerHandsThemOver) {
+  const int32_t runs[][2] = {{1, 3}, {100001, 2}, {kHighestPiPosition - 8, 2}};
+  for (const auto& [first, count] : runs) {
+    std::vector<SeedDigits> seeds(static_cast<size_t>(count));
+    seedDigitRun(first, count, seeds.data());
+    for (int32_t j = 0; j < count; ++j) {
+      DigitHandoff handoff;
+      handoff.newDigit = first + kRunStride * j;
+      pi(&handoff);
+      EXPECT_EQ(std::string(seeds[static_cast<size_t>(j)].text), handoff.newpiDigits)
+          << "position " << handoff.newDigit;
+      EXPECT_EQ(seeds[static_cast<size_t>(j)].value, handoff.piValue)
+          << "position " << handoff.newDigit;
+    }
+  }
+  std::vector<SeedDigits> first(1);
+  seedDigitRun(1, 1, first.data());
+  EXPECT_EQ(std::string(first[0].text), "243F6A88");
+  EXPECT_EQ(first[0].value, 0x243F6A88u);
 }
 
 }  // namespace
