@@ -135,8 +135,8 @@ using run_kernels::RunTerms;
 
 constexpr int kSumsPerThread = 2;
 static_assert(kSeriesCount == 2 * kSumsPerThread);
-// Quotients kept per sum and block, over all positions: the blocks of a
-// thread stay in its core's cache.
+// Quotients of a block over all positions (one sum at a time): a thread's
+// blocks stay in its core's cache.
 constexpr size_t kBlockQuotients = 16384;
 constexpr size_t kLargestBlock = 1024;
 // Below this many terms in all starting a thread costs more than it saves.

@@ -15,8 +15,8 @@ inline constexpr int32_t kRunStride = 8;
 // position. One pass over the terms serves the whole run: a term's later
 // positions come from its first by an exact step where the squares are exact,
 // and from shared prefix states where they are rounded (see
-// digit_run_kernels.h). It keeps about 2^18 bytes per thread for runs up to
-// 2048 positions, whatever n is. Needs 0 <= n, 1 <= count and
+// digit_run_kernels.h). Its memory, whatever n is, is about 200 kB per thread
+// and 0.6 kB more per position. Needs 0 <= n, 1 <= count and
 // n + kRunStride * (count - 1) <= 2^24; the level must be supported here.
 // Splits the sums over two threads when the machine has more than one core,
 // and joins them before it returns.
