@@ -20,12 +20,13 @@
 // t_(j+1) = t_j * c mod a with c = 2^32 mod a, in exact integer arithmetic.
 // Long runs take t_(j+r) = t_j * c^r mod a for r < 8 at once, with the powers
 // c^r found by the same step. The vector forms keep every factor within
-// a/2 + a/2^23 of zero, except a first t_0 in [0, a): a product is below
-// a^2 / 2 < 2^52 and exact, the quotient rounded to nearest (inverse as in
-// the kernels, error below 2^-23) leaves a remainder within the same bound,
-// taken exactly by a fused multiply-add, and adding a to a negative one gives
-// the residue in [0, a). The portable form takes the products in 64-bit
-// integers.
+// a/2 + a/2^17 of zero, except a first t_0 in [0, a): a product x is then
+// below a^2 / 2 + a^2 / 2^16 < 2^53 and exact, and x / a (like 2^32 / a for c
+// itself) is below 2^32, so the quotient rounded to nearest with the
+// kernels' inverse (relative error below 2^-49) is within 1/2 + 2^-17 of
+// x / a. The remainder, within the same bound, is taken exactly by a fused
+// multiply-add, and adding a to a negative one gives the residue in [0, a).
+// The portable form takes the products in 64-bit integers.
 //
 // The shared prefix, for any a. The reference runs one pass per exponent bit,
 // most significant first, from r = 1; the state after the bits above b is
