@@ -45,10 +45,11 @@ struct Avx2Lanes {
     return _mm256_blendv_pd(ifClear, ifSet, m);
   }
 
+  // s + u is in [0, 2): s + u - 1 where that is not negative (its sign picks).
   static Real addFractions(Real s, Real u) {
-    s = _mm256_add_pd(s, u);
-    const __m256d one = _mm256_set1_pd(1.0);
-    return _mm256_sub_pd(s, _mm256_and_pd(_mm256_cmp_pd(s, one, _CMP_GE_OQ), one));
+    const __m256d sum = _mm256_add_pd(s, u);
+    const __m256d less = _mm256_sub_pd(sum, _mm256_set1_pd(1.0));
+    return _mm256_blendv_pd(less, sum, less);
   }
   // In place: four rows in, their four columns out.
   static void transpose(Real* square) {

@@ -47,10 +47,14 @@ struct Avx512Lanes {
     return _mm512_mask_blend_pd(m, ifClear, ifSet);
   }
 
+  // s + u is in [0, 2): s + u - 1 where that is not negative, the test done
+  // by the unsigned minimum as in pass (a chain of three operations, without
+  // a mask register).
   static Real addFractions(Real s, Real u) {
-    s = _mm512_add_pd(s, u);
-    const __m512d one = _mm512_set1_pd(1.0);
-    return _mm512_mask_sub_pd(s, _mm512_cmp_pd_mask(s, one, _CMP_GE_OQ), s, one);
+    const __m512d sum = _mm512_add_pd(s, u);
+    const __m512d less = _mm512_sub_pd(sum, _mm512_set1_pd(1.0));
+    return _mm512_castsi512_pd(_mm512_maskz_min_epu64(kAllLanes, _mm512_castpd_si512(less),
+                                                      _mm512_castpd_si512(sum)));
   }
   // In place, eight rows in and their eight columns out: pairs of rows
   // interleaved, then pairs of pairs, then the halves.
