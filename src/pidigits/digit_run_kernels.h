@@ -88,8 +88,10 @@ struct RunScratch {
 
 // Adds the quotients of the block's terms, in term order, to every position's
 // sum (sums[j] for j < paddedPositions(positions), each in [0, 1) and kept
-// there as fraction_pair.h does), by the exact step; every a[i] is at most
-// kLargestExactModulus. The level must be supported here.
+// there as fraction_pair.h does), by the exact step: from 48 positions on
+// with the positions in the lanes, below that with the terms in the lanes.
+// Every a[i] is at most kLargestExactModulus. The level must be supported
+// here.
 // Any thread.
 void stepSums(SimdLevel level, const RunTerms& terms, RunScratch& scratch, double* sums);
 
