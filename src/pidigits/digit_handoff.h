@@ -25,6 +25,14 @@ inline constexpr int32_t kHighestPiPosition = 16777217;
 // Pi positions repeat every 2^29 measures: the measure with its top three bits cleared.
 inline constexpr uint32_t kPiPositionMask = 0x1FFFFFFF;
 
+// Digits of a position that make its seed.
+inline constexpr int kSeedDigits = 8;
+
+// The first kSeedDigits characters of text read as one hex number, the first
+// the most significant. A character that is not a digit counts as 0.
+// Any thread.
+uint32_t seedValue(const char* text);
+
 // Thread entry of the digit worker; arg is the DigitHandoff. Writes the eight
 // digits at newDigit (computed, or those of `early` once done) into newpiDigits (a position
 // outside 1..kHighestPiPosition keeps the previous text), decodes them into piValue (a character

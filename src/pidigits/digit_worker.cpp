@@ -6,8 +6,6 @@
 namespace quorvane {
 namespace {
 
-constexpr int kSeedDigits = 8;
-
 // Value of one digit character. Anything else - it can only be met while the
 // text is still empty, before the first computed position - counts as 0.
 uint32_t hexValue(char c) {
@@ -20,7 +18,9 @@ uint32_t hexValue(char c) {
   return 0;
 }
 
-uint32_t decodeSeed(const char* text) {
+}  // namespace
+
+uint32_t seedValue(const char* text) {
   uint32_t value = 0;
   uint32_t weight = 1;
   for (int j = 0; j < kSeedDigits; ++j) {
@@ -29,8 +29,6 @@ uint32_t decodeSeed(const char* text) {
   }
   return value;
 }
-
-}  // namespace
 
 int pi(void* arg) {
   DigitHandoff& handoff = *static_cast<DigitHandoff*>(arg);
@@ -49,7 +47,7 @@ int pi(void* arg) {
     }
     std::memcpy(handoff.newpiDigits, digits, kComputedDigits);
   }
-  handoff.piValue = decodeSeed(handoff.newpiDigits);
+  handoff.piValue = seedValue(handoff.newpiDigits);
   handoff.newpiDigits[kSeedDigits] = 0;
   const int result = static_cast<int>(handoff.piValue);
   handoff.calcComplete.store(true, std::memory_order_release);
