@@ -23,9 +23,11 @@ struct CleanMix {
 
   explicit CleanMix(uint32_t playBufferBytes);
 
-  // The sequencer ramps the edges of every hit; off only to compare the mix
-  // alone with the exact one.
+  // The clean mode's repairs of the sum, each off only to compare the mix
+  // alone with the exact one: the sequencer ramps the edges of every hit, and
+  // the reverb reads its decay term signed (see DecayTerm).
   bool fadeHits = true;
+  bool signedDecay = true;
   std::vector<int32_t> wideLoop;
   WideReverbScratch reverb;
   TruePeakLimiter limiter{kBroadcastGain, kCeiling};

@@ -88,7 +88,8 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
     int32_t* wide = play.clean->wideLoop.data() + half * (kMeasureBytes / 2);
     mixSlotsWide(slots, wide);
     if (variation != kNoVariation) applyBreakVariation(wide, variation);
-    reverbWide(wide, kMeasureBytes / 2, play.clean->reverb);
+    reverbWide(wide, kMeasureBytes / 2, play.clean->reverb,
+               play.clean->signedDecay ? DecayTerm::kSigned : DecayTerm::kExact);
   }
 
   mixSlots(slots, target);

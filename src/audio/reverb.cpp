@@ -28,12 +28,19 @@ uint32_t crossFeed(bool vectors, uint16_t* dst, uint32_t dstCount, const uint16_
       dst + lag, src, srcNow, dstCount - lag);
 }
 
-// crossFeed on wide words; the decay term reads the word's low 16 bits as
-// unsigned, as the 16-bit passes do.
+// crossFeed on wide words. The exact term reads the word's low 16 bits as
+// unsigned, as the 16-bit passes do, which feeds every negative word back as a
+// large positive one: an offset that builds up through the measure. The
+// signed term divides the word itself, toward zero, so the passes stay odd.
 void crossFeedWide(int32_t* dst, uint32_t dstCount, const int32_t* src, const int32_t* srcNow,
-                   uint32_t lag) noexcept {
+                   uint32_t lag, DecayTerm decay) noexcept {
+  constexpr int32_t kDivisor = reverb_kernels::kDecayDivisor;
+  if (decay == DecayTerm::kSigned) {
+    for (uint32_t i = lag; i < dstCount; ++i) dst[i] += src[i - lag] + srcNow[i - lag] / kDivisor;
+    return;
+  }
   for (uint32_t i = lag; i < dstCount; ++i) {
-    dst[i] += src[i - lag] + static_cast<uint16_t>(srcNow[i - lag]) / reverb_kernels::kDecayDivisor;
+    dst[i] += src[i - lag] + static_cast<uint16_t>(srcNow[i - lag]) / kDivisor;
   }
 }
 
@@ -49,7 +56,8 @@ uint32_t planeWords(uint32_t words) {
 
 }  // namespace
 
-void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) noexcept {
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch,
+                DecayTerm decay) noexcept {
   const uint32_t leftCount = (words + 1) / 2;
   const uint32_t rightCount = words / 2;
   int32_t* left = scratch.left.data();
@@ -63,8 +71,8 @@ void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) no
     firstDelay -= kFirstDelayStep;
     secondDelay -= kSecondDelayStep;
     std::copy(right, right + rightCount, rightBefore);
-    crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2);
-    crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
+    crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2, decay);
+    crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2, decay);
   }
   for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += scaled(left[f], kEchoLevel);
   for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += scaled(right[f], kEchoLevel);

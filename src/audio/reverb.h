@@ -48,9 +48,17 @@ struct WideReverbScratch {
   std::vector<int32_t> rightBefore;
 };
 
+// How the echo passes read the decay term of a word: as its low 16 bits
+// unsigned, as reverb() does, or as the signed word it is.
+enum class DecayTerm { kExact, kSigned };
+
 // reverb() on wide samples (one int32_t a word) for the clean mode: the same
 // passes and levels, every sum kept whole instead of clipping or wrapping.
-// Where reverb() neither clips nor wraps, the two agree word for word.
-void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) noexcept;
+// With the exact decay term, where reverb() neither clips nor wraps, the two
+// agree word for word; the signed one leaves no offset (a negated measure
+// comes out negated).
+// Any thread.
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch,
+                DecayTerm decay) noexcept;
 
 }  // namespace quorvane

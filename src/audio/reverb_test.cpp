@@ -191,5 +191,34 @@ TEST(Reverb, ScratchLeftOverFromALoudMeasureChangesNothing) {
   EXPECT_TRUE(again == fresh);
 }
 
+// The wide reverb with the exact decay term is reverb() where that neither
+// clips nor wraps; the signed term leaves no offset of its own: a measure
+// negated comes out negated, where the exact term adds tens of sample units.
+TEST(Reverb, WideReverbMatchesTheExactOneOrLeavesNoOffset) {
+  const std::vector<uint16_t> input = randomMeasure(3000);
+  std::vector<uint16_t> exact = input;
+  ASSERT_EQ(reverb(exact.data(), kMeasureBytes, measureScratch()), 0u);
+  WideReverbScratch scratch(kWords);
+  auto wide = [&](int sign, DecayTerm decay) {
+    std::vector<int32_t> words(kWords);
+    for (uint32_t w = 0; w < kWords; ++w) words[w] = sign * static_cast<int16_t>(input[w]);
+    reverbWide(words.data(), kWords, scratch, decay);
+    return words;
+  };
+  const std::vector<int32_t> exactWide = wide(1, DecayTerm::kExact);
+  for (uint32_t w = 0; w < kWords; ++w) {
+    ASSERT_EQ(exactWide[w], static_cast<int16_t>(exact[w])) << "word " << w;
+  }
+  const std::vector<int32_t> plus = wide(1, DecayTerm::kSigned);
+  const std::vector<int32_t> minus = wide(-1, DecayTerm::kSigned);
+  double signedSum = 0, exactSum = 0;
+  for (uint32_t w = 0; w < kWords; ++w) {
+    ASSERT_EQ(minus[w], -plus[w]) << "word " << w;
+    signedSum += plus[w];
+    exactSum += exactWide[w];
+  }
+  EXPECT_GT((exactSum - signedSum) / kWords, 20.0);
+}
+
 }  // namespace
 }  // namespace quorvane

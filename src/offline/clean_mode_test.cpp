@@ -25,6 +25,7 @@ Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, 
   if (clean) {
     rig.engine.play.makeClean();
     rig.engine.play.clean->fadeHits = fades;
+    rig.engine.play.clean->signedDecay = fades;
     rig.engine.play.clean->reductionLog.resize(measures * kMeasureBytes / 4);
   }
   EXPECT_TRUE(rig.start());
@@ -62,10 +63,11 @@ void expectSameTraces(const std::vector<MeasureTrace>& a, const std::vector<Meas
   }
 }
 
-// The same trace, and with the hits left uncut every frame the limiter
-// leaves alone is the exact frame at the fixed gain, kLatency frames later;
-// the only others are where the exact mix itself clipped or wrapped. With
-// the fades the trace stays the same and the sound changes.
+// The same trace, and with the repairs off (hits left uncut, the exact decay
+// term) every frame the limiter leaves alone is the exact frame at the fixed
+// gain, kLatency frames later; the only others are where the exact mix itself
+// clipped or wrapped. With the repairs the trace stays the same and the sound
+// changes.
 TEST(CleanMode, KeepsTheTraceAndEveryFrameTheLimiterLeavesAlone) {
   struct Case {
     const Edition& edition;
