@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/edge_fade.h"
 #include "score/audio_format.h"
 
 namespace quorvane {
@@ -86,6 +87,39 @@ void applyVariation(T* measure, int variation) noexcept {
   }
 }
 
+// Calls `seam` with every byte where a variation puts other material (or
+// silence) next to what was there: the starts of the copies and where the
+// last one meets what follows, the edges of every gap.
+template <typename Seam>
+void forEachSeam(int variation, Seam seam) noexcept {
+  switch (variation) {
+    case 0:
+    case 2:
+      for (uint32_t to = kStutterSource + kChunkBytes; to <= kMeasureBytes; to += kChunkBytes) {
+        seam(to);
+      }
+      break;
+    case 1:
+    case 3:
+      seam(kDropStart);
+      seam(kDropStart + kChunkBytes);
+      break;
+    case 4:
+      for (int i = 0; i < kGateGaps; ++i) {
+        seam(kGateStart + kChunkBytes * i);
+        seam(kGateStart + kChunkBytes * i + kGateGap);
+      }
+      break;
+    case 5:
+    case 6:
+    case 7:
+      for (uint32_t to = kTailFirstCopy; to <= kTailSource; to += kTailBytes) seam(to);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept {
@@ -100,6 +134,10 @@ void applyBreakVariation(uint8_t* measure, int variation) noexcept {
 
 void applyBreakVariation(int32_t* measure, int variation) noexcept {
   applyVariation(measure, variation);
+}
+
+void fadeVariationSeams(int32_t* measure, int variation) noexcept {
+  forEachSeam(variation, [&](uint32_t seam) { fadeSeam(measure, kMeasureBytes, seam); });
 }
 
 }  // namespace quorvane

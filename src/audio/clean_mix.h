@@ -24,8 +24,9 @@ struct CleanMix {
   explicit CleanMix(uint32_t playBufferBytes);
 
   // The clean mode's repairs of the sum, each off only to compare the mix
-  // alone with the exact one: the sequencer ramps the edges of every hit, and
-  // the reverb reads its decay term signed (see DecayTerm).
+  // alone with the exact one: every edge is ramped (see edge_fade.h: the
+  // sequencer's hits, echoes and fills, the break variations' seams and the
+  // reverb's ends), and the reverb reads its decay term signed (DecayTerm).
   bool fadeHits = true;
   bool signedDecay = true;
   std::vector<int32_t> wideLoop;

@@ -86,10 +86,15 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
   // The clean mix first, while the slots' fade levels are those before it.
   if (play.clean != nullptr) {
     int32_t* wide = play.clean->wideLoop.data() + half * (kMeasureBytes / 2);
+    CleanMix& clean = *play.clean;
     mixSlotsWide(slots, wide);
-    if (variation != kNoVariation) applyBreakVariation(wide, variation);
-    reverbWide(wide, kMeasureBytes / 2, play.clean->reverb,
-               play.clean->signedDecay ? DecayTerm::kSigned : DecayTerm::kExact);
+    if (variation != kNoVariation) {
+      applyBreakVariation(wide, variation);
+      if (clean.fadeHits) fadeVariationSeams(wide, variation);
+    }
+    reverbWide(wide, kMeasureBytes / 2, clean.reverb,
+               clean.signedDecay ? DecayTerm::kSigned : DecayTerm::kExact,
+               clean.fadeHits ? EchoEnds::kRamped : EchoEnds::kCut);
   }
 
   mixSlots(slots, target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/edge_fade.h"
 #include "audio/mix_audio.h"
 #include "audio/reverb_kernels.h"
 
@@ -56,15 +57,22 @@ uint32_t planeWords(uint32_t words) {
 
 }  // namespace
 
-void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch,
-                DecayTerm decay) noexcept {
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch, DecayTerm decay,
+                EchoEnds ends) noexcept {
   const uint32_t leftCount = (words + 1) / 2;
   const uint32_t rightCount = words / 2;
   int32_t* left = scratch.left.data();
   int32_t* right = scratch.right.data();
   int32_t* rightBefore = scratch.rightBefore.data();
-  for (uint32_t f = 0; f < leftCount; ++f) left[f] = scaled(samples[2 * f], kInputLevel);
-  for (uint32_t f = 0; f < rightCount; ++f) right[f] = scaled(samples[2 * f + 1], kInputLevel);
+  // The echo's input; with ramped ends its first frames are ramped in, so
+  // that every echo of the measure's start comes in as a ramp too.
+  auto fed = [&](uint32_t f, int channel) {
+    const int32_t input = scaled(samples[2 * f + channel], kInputLevel);
+    if (ends == EchoEnds::kCut || f >= kEdgeFadeFrames) return input;
+    return static_cast<int32_t>(int64_t{input} * edgeFadeWeight(f) / kEdgeFadeOne);
+  };
+  for (uint32_t f = 0; f < leftCount; ++f) left[f] = fed(f, 0);
+  for (uint32_t f = 0; f < rightCount; ++f) right[f] = fed(f, 1);
   uint32_t firstDelay = kFirstCrossDelay;
   uint32_t secondDelay = kSecondCrossDelay;
   for (int pass = 0; pass < kPasses; ++pass) {
@@ -74,8 +82,19 @@ void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch,
     crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2, decay);
     crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2, decay);
   }
-  for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += scaled(left[f], kEchoLevel);
-  for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += scaled(right[f], kEchoLevel);
+  // What comes back: the input at its own level and the echoes; with ramped
+  // ends the echoes are ramped out over the measure's last frames, where the
+  // reverb forgets them.
+  auto back = [&](uint32_t f, uint32_t frames, int channel, int32_t accumulated) {
+    if (ends == EchoEnds::kCut) return scaled(accumulated, kEchoLevel);
+    const int32_t input = scaled(samples[2 * f + channel], kInputLevel);
+    const int32_t echo = accumulated - fed(f, channel);
+    const uint32_t fromEnd = frames - 1 - f;
+    const int32_t weight = fromEnd < kEdgeFadeFrames ? edgeFadeWeight(fromEnd) : kEdgeFadeOne;
+    return scaled(input + static_cast<int32_t>(int64_t{echo} * weight / kEdgeFadeOne), kEchoLevel);
+  };
+  for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += back(f, leftCount, 0, left[f]);
+  for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += back(f, rightCount, 1, right[f]);
 }
 
 ReverbScratch::ReverbScratch(uint32_t size)

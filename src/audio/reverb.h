@@ -52,13 +52,20 @@ struct WideReverbScratch {
 // unsigned, as reverb() does, or as the signed word it is.
 enum class DecayTerm { kExact, kSigned };
 
+// The reverb forgets its echoes at the end of every measure and starts the
+// next one empty. Cut, as reverb() does, the echoes stop there with a step;
+// ramped, the echoes fade out over the measure's last frames and the echo's
+// input fades in over its first (see edge_fade.h), so no echo starts or stops
+// with a step. The input itself always comes back whole.
+enum class EchoEnds { kCut, kRamped };
+
 // reverb() on wide samples (one int32_t a word) for the clean mode: the same
 // passes and levels, every sum kept whole instead of clipping or wrapping.
-// With the exact decay term, where reverb() neither clips nor wraps, the two
-// agree word for word; the signed one leaves no offset (a negated measure
-// comes out negated).
+// With the exact decay term and cut ends, where reverb() neither clips nor
+// wraps, the two agree word for word; the signed term leaves no offset (a
+// negated measure comes out negated).
 // Any thread.
-void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch,
-                DecayTerm decay) noexcept;
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch, DecayTerm decay,
+                EchoEnds ends) noexcept;
 
 }  // namespace quorvane

@@ -202,7 +202,7 @@ TEST(Reverb, WideReverbMatchesTheExactOneOrLeavesNoOffset) {
   auto wide = [&](int sign, DecayTerm decay) {
     std::vector<int32_t> words(kWords);
     for (uint32_t w = 0; w < kWords; ++w) words[w] = sign * static_cast<int16_t>(input[w]);
-    reverbWide(words.data(), kWords, scratch, decay);
+    reverbWide(words.data(), kWords, scratch, decay, EchoEnds::kCut);
     return words;
   };
   const std::vector<int32_t> exactWide = wide(1, DecayTerm::kExact);
@@ -218,6 +218,27 @@ TEST(Reverb, WideReverbMatchesTheExactOneOrLeavesNoOffset) {
     exactSum += exactWide[w];
   }
   EXPECT_GT((exactSum - signedSum) / kWords, 20.0);
+}
+
+// A held level: with cut ends every echo comes in with a step and the
+// echoes stop with one at the measure's end; ramped, no frame steps by more
+// than a ramp's slope, and the last frame holds the input and its direct
+// share alone.
+TEST(Reverb, RampedEchoEndsLeaveNoStep) {
+  WideReverbScratch scratch(kWords);
+  auto largestStep = [](const std::vector<int32_t>& m) {
+    int32_t largest = 0;
+    for (size_t w = 2; w < m.size(); ++w) largest = std::max(largest, std::abs(m[w] - m[w - 2]));
+    return largest;
+  };
+  std::vector<int32_t> cut(kWords, 3000);
+  reverbWide(cut.data(), kWords, scratch, DecayTerm::kSigned, EchoEnds::kCut);
+  std::vector<int32_t> ramped(kWords, 3000);
+  reverbWide(ramped.data(), kWords, scratch, DecayTerm::kSigned, EchoEnds::kRamped);
+  EXPECT_GT(largestStep(cut), 200);
+  EXPECT_GT(std::abs(cut.back() - 3292), 1000);
+  EXPECT_LT(largestStep(ramped), 20);
+  EXPECT_EQ(ramped.back(), 3000 + 468 * 80 / 128);  // the input fed at 20/128, back at 80/128
 }
 
 }  // namespace

@@ -104,16 +104,22 @@ void applyFill(uint8_t* measure, int repeatMode) {
 }
 
 // Where a fill's copies meet other material: the starts of the copied
-// quarters, or the middle where the copied half meets its original.
+// quarters, or the middle where the copied half meets its original; and the
+// ends of the measure where a copy cuts into sound: the last quarter copied
+// stops where the first one went on, the first half copied starts where the
+// second one came in.
 void fadeFillSeams(uint8_t* measure, int repeatMode) {
   switch (repeatMode) {
     case kFirstQuarterFourTimes:
+      fadeSeam(measure, kMeasureBytes, kMeasureBytes);
+      [[fallthrough]];
     case kFirstQuarterThreeTimes:
       for (uint32_t seam = kQuarterBytes; seam < kMeasureBytes; seam += kQuarterBytes) {
         fadeSeam(measure, kMeasureBytes, seam);
       }
       break;
     case kSecondHalfTwice:
+      fadeSeam(measure, kMeasureBytes, 0);
       fadeSeam(measure, kMeasureBytes, kHalfBytes);
       break;
     default:
