@@ -87,11 +87,25 @@ void applyVariation(T* measure, int variation) noexcept {
   }
 }
 
-// Calls `seam` with every byte where a variation puts other material (or
-// silence) next to what was there: the starts of the copies and where the
-// last one meets what follows, the edges of every gap.
-template <typename Seam>
-void forEachSeam(int variation, Seam seam) noexcept {
+}  // namespace
+
+int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept {
+  const bool sectionEnds = (measure + 1) % kMeasuresPerSection == 0;
+  if (intRand1 % kVariationOdds != 1 && !sectionEnds) return kNoVariation;
+  return intRand2 % kVariations;
+}
+
+void applyBreakVariation(uint8_t* measure, int variation) noexcept {
+  applyVariation(measure, variation);
+}
+
+void applyBreakVariation(int32_t* measure, int variation) noexcept {
+  applyVariation(measure, variation);
+}
+
+VariationSeams variationSeams(int variation) noexcept {
+  VariationSeams seams;
+  auto seam = [&](uint32_t at) { seams.at[seams.count++] = at; };
   switch (variation) {
     case 0:
     case 2:
@@ -118,26 +132,12 @@ void forEachSeam(int variation, Seam seam) noexcept {
     default:
       break;
   }
-}
-
-}  // namespace
-
-int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept {
-  const bool sectionEnds = (measure + 1) % kMeasuresPerSection == 0;
-  if (intRand1 % kVariationOdds != 1 && !sectionEnds) return kNoVariation;
-  return intRand2 % kVariations;
-}
-
-void applyBreakVariation(uint8_t* measure, int variation) noexcept {
-  applyVariation(measure, variation);
-}
-
-void applyBreakVariation(int32_t* measure, int variation) noexcept {
-  applyVariation(measure, variation);
+  return seams;
 }
 
 void fadeVariationSeams(int32_t* measure, int variation) noexcept {
-  forEachSeam(variation, [&](uint32_t seam) { fadeSeam(measure, kMeasureBytes, seam); });
+  const VariationSeams seams = variationSeams(variation);
+  for (int i = 0; i < seams.count; ++i) fadeSeam(measure, kMeasureBytes, seams.at[i]);
 }
 
 }  // namespace quorvane

@@ -32,6 +32,9 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
     const uint32_t measure = play.totalMeasure.load(std::memory_order_relaxed);
     const uint32_t chunk = std::min(kMeasureBytes - loopPos, remaining);
     const uint8_t* source = step.measureBytes(play, measure);
+    if (play.edges != nullptr) {
+      play.edges->handOut(source != nullptr ? source + loopPos - play.mainLoop.data() : -1, chunk);
+    }
     if (play.clean != nullptr) {
       // The same bytes' wide sums, through the limiter; silence goes through it too.
       const int32_t* wide = nullptr;

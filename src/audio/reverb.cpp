@@ -10,8 +10,6 @@
 namespace quorvane {
 namespace {
 
-constexpr int kInputLevel = 20;  // the echo is fed with the input at 20/128
-constexpr int kEchoLevel = 80;   // and added back at 80/128
 constexpr int kPasses = 4;
 constexpr uint32_t kFirstCrossDelay = 10025;  // words; shortened before every pass
 constexpr uint32_t kSecondCrossDelay = 5001;
@@ -67,7 +65,7 @@ void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch, De
   // The echo's input; with ramped ends its first frames are ramped in, so
   // that every echo of the measure's start comes in as a ramp too.
   auto fed = [&](uint32_t f, int channel) {
-    const int32_t input = scaled(samples[2 * f + channel], kInputLevel);
+    const int32_t input = scaled(samples[2 * f + channel], kEchoFeedLevel);
     if (ends == EchoEnds::kCut || f >= kEdgeFadeFrames) return input;
     return static_cast<int32_t>(int64_t{input} * edgeFadeWeight(f) / kEdgeFadeOne);
   };
@@ -86,12 +84,14 @@ void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch, De
   // ends the echoes are ramped out over the measure's last frames, where the
   // reverb forgets them.
   auto back = [&](uint32_t f, uint32_t frames, int channel, int32_t accumulated) {
-    if (ends == EchoEnds::kCut) return scaled(accumulated, kEchoLevel);
-    const int32_t input = scaled(samples[2 * f + channel], kInputLevel);
+    const int32_t input = scaled(samples[2 * f + channel], kEchoFeedLevel);
     const int32_t echo = accumulated - fed(f, channel);
     const uint32_t fromEnd = frames - 1 - f;
+    if (fromEnd == 0) scratch.lastEcho[channel] = echo;
+    if (ends == EchoEnds::kCut) return scaled(accumulated, kEchoBackLevel);
     const int32_t weight = fromEnd < kEdgeFadeFrames ? edgeFadeWeight(fromEnd) : kEdgeFadeOne;
-    return scaled(input + static_cast<int32_t>(int64_t{echo} * weight / kEdgeFadeOne), kEchoLevel);
+    return scaled(input + static_cast<int32_t>(int64_t{echo} * weight / kEdgeFadeOne),
+                  kEchoBackLevel);
   };
   for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += back(f, leftCount, 0, left[f]);
   for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += back(f, rightCount, 1, right[f]);
@@ -145,9 +145,9 @@ uint32_t reverb(uint16_t* samples, uint32_t size, ReverbScratch& scratch) noexce
   std::fill(accumulation, accumulation + (size + 1) / 2, uint16_t{0});
   uint8_t* accumulated = reinterpret_cast<uint8_t*>(accumulation);
   uint8_t* input = reinterpret_cast<uint8_t*>(samples);
-  mixAudio(accumulated, input, size, kInputLevel);
+  mixAudio(accumulated, input, size, kEchoFeedLevel);
   const uint32_t wraps = reverbEchoPasses(accumulation, size / 2, scratch);
-  mixAudio(input, accumulated, size, kEchoLevel);
+  mixAudio(input, accumulated, size, kEchoBackLevel);
   return wraps;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/simd_level.h"
 
 namespace quorvane {
+
+// The echo is fed with the input at 20/128 and comes back at 80/128.
+inline constexpr int kEchoFeedLevel = 20;
+inline constexpr int kEchoBackLevel = 80;
 
 // The working memory of the reverb over up to `size` bytes, made by its owner
 // so that the reverb itself never allocates: the first edition runs it on
@@ -46,6 +51,9 @@ struct WideReverbScratch {
   std::vector<int32_t> left;
   std::vector<int32_t> right;
   std::vector<int32_t> rightBefore;
+  // The echoes of the last frame before any ramp, left and right, for the
+  // edge log.
+  std::array<int32_t, 2> lastEcho{};
 };
 
 // How the echo passes read the decay term of a word: as its low 16 bits

@@ -3,9 +3,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "audio/clean_mix.h"
+#include "audio/edge_fade.h"
+#include "audio/edge_log.h"
 #include "offline/offline_song.h"
 #include "testing/song_fixture.h"
 
@@ -20,8 +24,13 @@ struct Take {
   std::vector<MeasureTrace> traces;
 };
 
-Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, bool fades) {
+Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, bool fades,
+          std::vector<HeardEdge>* edges = nullptr) {
   SongRig rig(start, start, edition, songDataDirectory());
+  if (edges != nullptr) {
+    rig.engine.play.edges =
+        std::make_unique<EdgeLog>([edges](const HeardEdge& e) { edges->push_back(e); }, 0, 1.0);
+  }
   if (clean) {
     rig.engine.play.makeClean();
     rig.engine.play.clean->fadeHits = fades;
@@ -120,6 +129,35 @@ TEST(CleanMode, StartsSixteenMeasuresApartAgreeAfterTheWarmUp) {
   ASSERT_EQ(late.words.size(), lateExact.words.size());
   for (size_t w = cleanFrom; w < late.words.size(); ++w) {
     ASSERT_EQ(late.words[w], early.words[shift + w]) << "word " << w;
+  }
+}
+
+// Logging every edge changes no byte of either sound. The log comes in the
+// order the frames play, holds the sequencer's and the mixdown's kinds, and
+// the clean mode ramps every edge that the exact mode cuts.
+TEST(CleanMode, TheEdgeLogChangesNoByte) {
+  for (const bool clean : {false, true}) {
+    SCOPED_TRACE(clean ? "clean" : "exact");
+    std::vector<HeardEdge> edges;
+    const Take logged = take(currentEdition(), 300, 6, clean, true, &edges);
+    const Take plain = take(currentEdition(), 300, 6, clean, true);
+    EXPECT_EQ(logged.words, plain.words);
+    ASSERT_FALSE(edges.empty());
+    std::set<EdgeKind> kinds;
+    for (size_t i = 0; i < edges.size(); ++i) {
+      kinds.insert(edges[i].kind);
+      if (i > 0) {
+        ASSERT_GE(edges[i].frame, edges[i - 1].frame);
+      }
+      ASSERT_LT(edges[i].frame, logged.words.size() / 2);
+      if (edges[i].kind != EdgeKind::kGainStep) {
+        EXPECT_EQ(edges[i].rampFrames, clean ? kEdgeFadeFrames : 0) << edgeKindName(edges[i].kind);
+      }
+    }
+    for (const EdgeKind kind : {EdgeKind::kHitStart, EdgeKind::kHitEnd, EdgeKind::kEchoEnd,
+                                EdgeKind::kReverbReset, EdgeKind::kGainStep}) {
+      EXPECT_EQ(kinds.count(kind), 1u) << edgeKindName(kind);
+    }
   }
 }
 
