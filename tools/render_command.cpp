@@ -56,6 +56,7 @@ int renderCommand(Arguments args) {
   SongSession session(*options, kCommand);
   CleanMix* clean = session.engine().play.clean.get();
   if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
+  if (!options->levelLogPath.empty()) clean->levelLog.resize(total / 4);
   std::ofstream edgeLog;
   if (!options->edgeLogPath.empty()) {
     edgeLog.open(options->edgeLogPath);
@@ -81,6 +82,12 @@ int renderCommand(Arguments args) {
     log.write(reinterpret_cast<const char*>(clean->reductionLog.data()),
               static_cast<std::streamsize>(clean->logged));
     if (!log.flush()) return fail("writing the reduction log failed");
+  }
+  if (!options->levelLogPath.empty()) {
+    std::ofstream log(options->levelLogPath, std::ios::binary);
+    log.write(reinterpret_cast<const char*>(clean->levelLog.data()),
+              static_cast<std::streamsize>(clean->logged));
+    if (!log.flush()) return fail("writing the level log failed");
   }
   if (edgeLog.is_open() && !edgeLog.flush()) return fail("writing the edge log failed");
   return 0;

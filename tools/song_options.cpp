@@ -53,14 +53,15 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   bool clean = false;
   const char* reductionLog = nullptr;
   const char* edgeLog = nullptr;
+  const char* levelLog = nullptr;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // the last four: only render takes them
+      valueOption("--out", out),  // the last five: only render takes them
       flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
-      valueOption("--edge-log", edgeLog),
+      valueOption("--edge-log", edgeLog),  valueOption("--level-log", levelLog),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 4;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 5;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -91,6 +92,11 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   if (reductionLog != nullptr) {
     if (!clean) return optionError(command, "--reduction-log is for --clean");
     options.reductionLogPath = reductionLog;
+  }
+  if (levelLog != nullptr) {
+    if (reductionLog == nullptr)
+      return optionError(command, "--level-log goes with --reduction-log");
+    options.levelLogPath = levelLog;
   }
   if (edgeLog != nullptr) options.edgeLogPath = edgeLog;
   options.edition = editionNamed(edition != nullptr ? edition : "current");

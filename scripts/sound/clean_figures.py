@@ -26,7 +26,7 @@ import sound_figures as sf
 # The limiter hands each frame out this many frames after the exact mix
 # (TruePeakLimiter::kLatencyFrames) at this fixed gain (CleanMix).
 LATENCY = 104
-GAIN = 1.2303
+GAIN = 1.4125
 
 
 def read_raw(path):

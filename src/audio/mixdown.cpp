@@ -141,6 +141,8 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
     if (log != nullptr) {
       mixEdges.push_back(reverbReset(clean.reverb.lastEcho[0], clean.reverb.lastEcho[1], ramp));
     }
+    clean.levelCurves[half] =
+        clean.levelled ? clean.leveller.level(wide, kMeasureBytes / kBytesPerFrame) : LevelCurve{};
   }
 
   mixSlots(slots, target);

@@ -35,6 +35,7 @@ Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, 
     rig.engine.play.makeClean();
     rig.engine.play.clean->fadeHits = fades;
     rig.engine.play.clean->signedDecay = fades;
+    rig.engine.play.clean->levelled = fades;
     rig.engine.play.clean->reductionLog.resize(measures * kMeasureBytes / 4);
   }
   EXPECT_TRUE(rig.start());
@@ -110,26 +111,33 @@ TEST(CleanMode, KeepsTheTraceAndEveryFrameTheLimiterLeavesAlone) {
 }
 
 // Stations that began 16 measures apart send the same clean frames once the
-// limiter has forgotten where each began.
+// leveller's memory holds only measures both mixed alike and the limiter has
+// forgotten where each began: within eight measures.
 TEST(CleanMode, StartsSixteenMeasuresApartAgreeAfterTheWarmUp) {
   const uint32_t measureWords = kMeasureBytes / 2;
-  const Take early = take(currentEdition(), 100, 24, true, true);
-  const Take late = take(currentEdition(), 116, 8, true, true);
-  const Take earlyExact = take(currentEdition(), 100, 24, false, false);
-  const Take lateExact = take(currentEdition(), 116, 8, false, false);
+  const Take early = take(currentEdition(), 100, 28, true, true);
+  const Take late = take(currentEdition(), 116, 12, true, true);
+  const Take earlyExact = take(currentEdition(), 100, 28, false, false);
+  const Take lateExact = take(currentEdition(), 116, 12, false, false);
   const size_t shift = 16 * size_t{measureWords};
-  // The layers of the later start fade in over its first measures; where
-  // the exact sound of the two agrees from on, the clean one agrees within
-  // the limiter's memory.
-  size_t exactFrom = lateExact.words.size();
-  while (exactFrom > 0 && lateExact.words[exactFrom - 1] == earlyExact.words[shift + exactFrom - 1])
-    --exactFrom;
+  // The words from which on two takes agree to their end.
+  auto agreeFrom = [&](const Take& a, const Take& b) {
+    size_t from = b.words.size();
+    while (from > 0 && b.words[from - 1] == a.words[shift + from - 1]) --from;
+    return from;
+  };
+  // The layers of the later start fade in over its first measures; from the
+  // first measure whose exact sound agrees whole, the leveller's memory
+  // fills with the same measures, and the limiter follows.
+  const size_t exactFrom = agreeFrom(earlyExact, lateExact);
   ASSERT_LT(exactFrom, 5 * size_t{measureWords});
-  const size_t cleanFrom = exactFrom + 2 * size_t{TruePeakLimiter::kMemoryFrames};
+  const size_t firstSameMeasure = (exactFrom + measureWords - 1) / measureWords;
+  const size_t cleanFrom = (firstSameMeasure + Leveller::kMemoryMeasures) * measureWords +
+                           2 * size_t{TruePeakLimiter::kMemoryFrames};
   ASSERT_EQ(late.words.size(), lateExact.words.size());
-  for (size_t w = cleanFrom; w < late.words.size(); ++w) {
-    ASSERT_EQ(late.words[w], early.words[shift + w]) << "word " << w;
-  }
+  const size_t agreed = agreeFrom(early, late);
+  EXPECT_LE(agreed, cleanFrom);
+  EXPECT_LE(agreed, 8 * size_t{measureWords});
 }
 
 // Logging every edge changes no byte of either sound. The log comes in the
