@@ -14,7 +14,7 @@ RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf
   zlib1g-dev libx11-dev ttf-bitstream-vera libsndfile1-dev libfluidsynth-dev fluid-soundfont-gm x11-utils
 RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev libmp3lame-dev \
   icecast2 curl imagemagick
-TEST_PACKAGES := libxss-dev playerctl libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool \
+TEST_PACKAGES := python3-numpy libxss-dev playerctl libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool \
   imagemagick sox ffmpeg chromium firefox-esr pulseaudio strace iproute2 clang libclang-rt-14-dev gstreamer1.0-tools \
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh

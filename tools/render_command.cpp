@@ -12,6 +12,15 @@ namespace quorvane::tool {
 
 namespace {
 constexpr const char* kCommand = "render";
+
+// Every edge, a line as it is played: output frame, kind, layer (-1: the
+// mixdown's own), step in output sample units, ramp in frames.
+void writeEdge(std::ostream& out, const HeardEdge& e) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%llu %s %d %.1f %u\n", static_cast<unsigned long long>(e.frame),
+                edgeKindName(e.kind), e.layer, e.step, e.rampFrames);
+  out << line;
+}
 }  // namespace
 
 // Writes the sound `quorvane` hands to the device from the moment it first
@@ -47,6 +56,13 @@ int renderCommand(Arguments args) {
   SongSession session(*options, kCommand);
   CleanMix* clean = session.engine().play.clean.get();
   if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
+  if (!options->levelLogPath.empty()) clean->levelLog.resize(total / 4);
+  std::ofstream edgeLog;
+  if (!options->edgeLogPath.empty()) {
+    edgeLog.open(options->edgeLogPath);
+    if (!edgeLog) return fail("the edge log cannot be written");
+    session.logEdges([&edgeLog](const HeardEdge& e) { writeEdge(edgeLog, e); });
+  }
   if (!session.start()) return fail("nothing rendered");
   ProgressBar progress(kCommand, total);
   uint64_t written = 0;
@@ -67,6 +83,13 @@ int renderCommand(Arguments args) {
               static_cast<std::streamsize>(clean->logged));
     if (!log.flush()) return fail("writing the reduction log failed");
   }
+  if (!options->levelLogPath.empty()) {
+    std::ofstream log(options->levelLogPath, std::ios::binary);
+    log.write(reinterpret_cast<const char*>(clean->levelLog.data()),
+              static_cast<std::streamsize>(clean->logged));
+    if (!log.flush()) return fail("writing the level log failed");
+  }
+  if (edgeLog.is_open() && !edgeLog.flush()) return fail("writing the edge log failed");
   return 0;
 }
 

@@ -70,13 +70,16 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* out = nullptr;
   bool clean = false;
   const char* reductionLog = nullptr;
+  const char* edgeLog = nullptr;
+  const char* levelLog = nullptr;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // the last three: only render takes them
+      valueOption("--out", out),  // the last five: only render takes them
       flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
+      valueOption("--edge-log", edgeLog),  valueOption("--level-log", levelLog),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 3;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 5;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -104,6 +107,12 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
     if (!clean) return optionError(command, "--reduction-log is for --clean");
     options.reductionLogPath = reductionLog;
   }
+  if (levelLog != nullptr) {
+    if (reductionLog == nullptr)
+      return optionError(command, "--level-log goes with --reduction-log");
+    options.levelLogPath = levelLog;
+  }
+  if (edgeLog != nullptr) options.edgeLogPath = edgeLog;
   options.edition = readEdition(command, edition);
   if (options.edition == nullptr) return std::nullopt;
   return options;

@@ -21,6 +21,10 @@ struct SongOptions {
   // Render only: the limiter's gain reduction of every frame, a byte each
   // in tenths of a dB, for the measuring scripts.
   std::string reductionLogPath;
+  // With it: the leveller's gain reduction of every frame, in the same form.
+  std::string levelLogPath;
+  // Render only: every edge the sequencer and the mixdown make, a line each.
+  std::string edgeLogPath;
   const Edition* edition = nullptr;
 };
 
@@ -52,7 +56,7 @@ const Edition* readEdition(const char* command, const char* name);
 enum class OutputOption { kRequired, kNotAccepted };
 
 // Parses --data DIR --start T --measures K [--out FILE] [--clean]
-// [--reduction-log FILE] [--edition NAME].
+// [--reduction-log FILE [--level-log FILE]] [--edge-log FILE] [--edition NAME].
 // Prints what is wrong (prefixed with the command) and returns nothing when
 // the arguments do not describe a song to play.
 std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,

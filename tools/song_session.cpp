@@ -1,6 +1,7 @@
 #include "song_session.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace quorvane::tool {
 
@@ -16,6 +17,13 @@ SongSession::SongSession(const SongOptions& options, const char* command)
       positions_(options.start, options.start),
       engine_(host_, *options.edition, positions_, options.dataDirectory) {
   if (options.clean) engine_.play.makeClean();
+}
+
+void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {
+  const bool clean = engine_.play.clean != nullptr;
+  engine_.play.edges =
+      std::make_unique<EdgeLog>(std::move(sink), clean ? TruePeakLimiter::kLatencyFrames : 0,
+                                clean ? CleanMix::kBroadcastGain : 1.0);
 }
 
 bool SongSession::start() {

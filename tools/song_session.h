@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "offline/offline_host.h"
@@ -29,6 +30,9 @@ class SongSession {
   // Start-up up to the first seed. False, after saying why, when the drum
   // kit cannot be loaded.
   bool start();
+  // Before start: every edge the song makes goes to `sink` as it is played,
+  // at the output's frames and scale.
+  void logEdges(std::function<void(const HeardEdge&)> sink);
   OfflinePlayback play(const AudioSink& onAudio, const MeasureSink& onMeasure = {});
   // What the window would show comes from here while the song plays.
   const Engine& engine() const { return engine_; }

@@ -4,9 +4,10 @@ measure_clean.sh makes (raw little-endian 16-bit stereo at the manifest's
 rate; the clean ones with the limiter's gain-reduction log beside them).
 
   clean_figures.py ticks MANIFEST WORK_DIR START...
-      Per start, WORK_DIR/<start>/{exact,clean}-{mix,tonal}.raw: ticks of
-      the tonal layers above the mix's masking level, tonal under the mix,
-      and how the clean mix differs from the exact one.
+      Per start, WORK_DIR/<start>/{exact,clean}-{mix,tonal}.raw and the
+      mixes' edge logs {exact,clean}.edges: ticks at the edges above the
+      mix's masking level (edge_ticks.py), tonal under the mix, and how the
+      clean mix differs from the exact one.
   clean_figures.py reduction LOG
       The limiter's gain reduction over a render: median while it works and
       the share of time over 1 and over 3 dB.
@@ -19,12 +20,13 @@ import sys
 
 import numpy as np
 
+import edge_ticks
 import sound_figures as sf
 
 # The limiter hands each frame out this many frames after the exact mix
 # (TruePeakLimiter::kLatencyFrames) at this fixed gain (CleanMix).
 LATENCY = 104
-GAIN = 1.2303
+GAIN = 1.4125
 
 
 def read_raw(path):
@@ -52,13 +54,16 @@ def ticks(manifest, work, starts):
             mix = read_raw("%s/%s-mix.raw" % (d, mode))
             tonal = read_raw("%s/%s-tonal.raw" % (d, mode))
             measures = len(mix) // (sf.RATE * 4)
-            a, b = sf.edges(tonal / 32768, mix / 32768, measures)
+            by_kind = edge_ticks.ticks(mix, edge_ticks.read_edges("%s/%s.edges" % (d, mode)))
+            a, b = by_kind["all"][1:]
+            print("start %-10s %-5s ticks by kind: %s" % (start, mode, ", ".join(
+                "%s %.2f (%.2f)" % (k, v[1], v[2]) for k, v in by_kind.items() if k != "all")))
             lm = per_measure_loudness(mix / 32768, measures)
             lt = per_measure_loudness(tonal / 32768, measures)
             under = np.median([p - q for p, q in zip(lm, lt) if p > -60])
             rows[mode].append((a, b, under))
             mixes[mode] = mix
-            print("start %-10s %-5s ticks %5.1f / %5.1f a minute, tonal under the mix %.1f LU"
+            print("start %-10s %-5s ticks %5.2f / %5.2f a minute, tonal under the mix %.1f LU"
                   % (start, mode, a, b, under))
         differ, active, outside, unexplained = compare(mixes["exact"], mixes["clean"], reduction)
         print("start %-10s clean against exact: %.2f %% of frames differ, the limiter works in "
@@ -67,7 +72,7 @@ def ticks(manifest, work, starts):
         sys.stdout.flush()
     for mode, r in rows.items():
         r = np.array(r)
-        print("%s: ticks above the masking level %.0f a minute, %.0f by more than 6 dB; "
+        print("%s: ticks at the edges above the masking level %.2f a minute, %.2f by more than 6 dB; "
               "tonal layers under the mix %.1f LU" % (mode, r[:, 0].mean(), r[:, 1].mean(),
                                                       np.median(r[:, 2])))
 

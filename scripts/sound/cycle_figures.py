@@ -2,12 +2,17 @@
 """Loudness, peaks and clipping over a whole cycle of the song, from a raw
 render of quorvane-tool (signed 16-bit stereo, 44100 Hz) and its trace.
 
-  cycle_figures.py RAW TRACE [--sections] [--blame N]
+  cycle_figures.py RAW TRACE [--reduction LOG] [--level LOG] [--sections] [--blame N]
 
 Prints the per-measure figures: clipped samples (words at full scale, where
-the mixdown saturates), loudness per measure against the median measure,
-the loudest 400 ms, 3 s and 4 s windows, each section's loudness and the
-10th-90th percentile spread of the sections. --sections lists every
+the mixdown saturates), the offset (DC), loudness per measure against the
+median measure, the loudest 400 ms, 3 s and 4 s windows, the time in 3 s
+windows more than 6 and 8 LU over the median measure and the runs of them,
+each section's loudness, the 10th-90th percentile spread of the sections
+and the jumps from one section to the next. With the clean mode's logs
+(render --reduction-log, --level-log): the limiter's and the leveller's
+gain reduction, their swings and how fast the leveller's gain moves.
+--sections lists every
 section; --blame N lists the N loudest measures and every file's share of
 the loud and clipped measures, from the files and rows the trace names.
 """
@@ -54,7 +59,8 @@ def lufs(power):
 
 def read_render(path):
     """Mean-square K-weighted power (summed over both channels) per 100 ms
-    block, and clipped samples per measure."""
+    block, clipped samples per measure, and the mean sample (DC) of each
+    channel as a fraction of full scale."""
     raw = np.memmap(path, dtype="<i2", mode="r")
     frames = raw.size // 2
     measures = frames // FRAMES_PER_MEASURE
@@ -62,6 +68,7 @@ def read_render(path):
     state = [[np.zeros(2) for _ in stages] for _ in range(2)]
     blocks = np.empty(measures * BLOCKS_PER_MEASURE)
     clips = np.empty(measures, dtype=np.int64)
+    sums = np.zeros(2)
     for first in range(0, measures, CHUNK_MEASURES):
         count = min(CHUNK_MEASURES, measures - first)
         words = np.asarray(raw[first * FRAMES_PER_MEASURE * 2:
@@ -69,6 +76,7 @@ def read_render(path):
         at_full_scale = (words == 32767) | (words == -32768)
         clips[first:first + count] = at_full_scale.reshape(count, -1).sum(axis=1)
         stereo = words.reshape(-1, 2).astype(np.float64) / 32768.0
+        sums += stereo.sum(axis=0)
         power = np.zeros(count * BLOCKS_PER_MEASURE)
         for channel in range(2):
             x = stereo[:, channel]
@@ -76,7 +84,7 @@ def read_render(path):
                 x, state[channel][i] = lfilter(b, a, x, zi=state[channel][i])
             power += (x * x).reshape(-1, BLOCK).mean(axis=1)
         blocks[first * BLOCKS_PER_MEASURE:(first + count) * BLOCKS_PER_MEASURE] = power
-    return blocks, clips
+    return blocks, clips, sums / max(1, measures * FRAMES_PER_MEASURE)
 
 
 def sliding(blocks, width):
@@ -95,6 +103,33 @@ def gated(blocks):
     return float(lufs(windows[lufs(windows) > threshold].mean()))
 
 
+def runs(over):
+    """Starts and lengths of the runs of True."""
+    edges = np.diff(np.concatenate(([0], over.astype(np.int8), [0])))
+    starts = np.nonzero(edges == 1)[0]
+    return starts, np.nonzero(edges == -1)[0] - starts
+
+
+def gain_figures(name, path, numbers):
+    """A gain-reduction log (a byte a frame, tenths of a dB): time at work,
+    over 1 and 3 dB, the largest, the most swings of 3 dB or more (entries
+    into a reduction over 3 dB) in one minute, and the fastest change of the
+    gain over 100 ms."""
+    r = np.fromfile(path, dtype=np.uint8)
+    blocks = r[:r.size // BLOCK * BLOCK].reshape(-1, BLOCK).mean(axis=1, dtype=np.float64) / 10
+    starts, _ = runs(r > 30)
+    per_minute = np.bincount(starts // (60 * RATE)) if starts.size else np.zeros(1, np.int64)
+    worst = int(np.argmax(per_minute))
+    speed = np.abs(np.diff(blocks)) * 10  # dB a second
+    print(f"{name:9s} works {100 * np.mean(r > 0):.2f} % of the time, over 1 dB "
+          f"{100 * np.mean(r > 10):.3f} %, over 3 dB {100 * np.mean(r > 30):.3f} %, "
+          f"largest {r.max() / 10:.1f} dB")
+    print(f"{'':9s} swings over 3 dB: {starts.size} in all, at most {int(per_minute[worst])} in "
+          f"a minute (from measure {numbers[0] + worst * 15}); gain moves at most "
+          f"{speed.max() if speed.size else 0:.1f} dB/s over 100 ms "
+          f"(99.9th percentile {np.percentile(speed, 99.9) if speed.size else 0:.1f})")
+
+
 def read_trace(path):
     return [json.loads(line) for line in open(path) if line.strip()]
 
@@ -105,9 +140,11 @@ def main():
     parser.add_argument("trace")
     parser.add_argument("--sections", action="store_true")
     parser.add_argument("--blame", type=int, default=0)
+    parser.add_argument("--reduction")
+    parser.add_argument("--level")
     args = parser.parse_args()
 
-    blocks, clips = read_render(args.raw)
+    blocks, clips, dc = read_render(args.raw)
     trace = read_trace(args.trace)
     measures = clips.size
     # A start past the first measures replays up to 64 measures silently
@@ -125,6 +162,7 @@ def main():
     traced = sum(t["clips"] for t in trace)
     if traced != int(clips.sum()):
         print(f"  the trace counts {traced} clipped samples")
+    print(f"offset (DC)     {dc[0]:+.4f} / {dc[1]:+.4f} of full scale (left / right)")
     print(f"median measure  {median:6.1f} LUFS")
     loudest = int(np.argmax(per_measure))
     print(f"loudest measure {per_measure[loudest] - median:+6.1f} LU  (measure {numbers[loudest]})")
@@ -134,6 +172,14 @@ def main():
         second = (at * BLOCK) / RATE
         print(f"loudest {name:6s}  {windows[at] - median:+6.1f} LU  "
               f"(measure {numbers[0] + int(second // 4)}, {second % 4:.1f} s in)")
+    windows = lufs(sliding(blocks, 30)) - median
+    for over in (6, 8):
+        starts, lengths = runs(windows > over)
+        longest = int(np.argmax(lengths)) if lengths.size else 0
+        where = (f", longest {(lengths[longest] + 29) / 10:.1f} s from measure "
+                 f"{numbers[0] + starts[longest] // BLOCKS_PER_MEASURE}" if lengths.size else "")
+        print(f"3 s over +{over} LU {100 * np.mean(windows > over):5.2f} % of the time, "
+              f"{lengths.size} runs{where}")
 
     section_of = numbers // MEASURES_PER_SECTION
     sections = []
@@ -150,6 +196,14 @@ def main():
     print(f"sections        {len(sections)}: median {p50:.1f} LUFS, 10th-90th percentile "
           f"{p90 - p10:.1f} LU ({p10:.1f} to {p90:.1f}), "
           f"range {loudness.max() - loudness.min():.1f} LU")
+
+    jumps = np.abs(np.diff(loudness))
+    print(f"section jumps   median {np.median(jumps):.1f} LU, 90th percentile "
+          f"{np.percentile(jumps, 90):.1f}, largest {jumps.max():.1f}")
+    if args.reduction:
+        gain_figures("limiter", args.reduction, numbers)
+    if args.level:
+        gain_figures("leveller", args.level, numbers)
 
     if args.sections:
         print("section  LUFS  primary secondary row phase clipped loudest-measure-vs-median")

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Measures the clean mode beside the exact one from the same starts: ticks of
-# the tonal layers above the mix's masking level, tonal under the mix, how
+# Measures the clean mode beside the exact one from the same starts: ticks at
+# the song's edges above the mix's masking level, tonal under the mix, how
 # far the clean mix differs from the exact one outside the limiter's work,
 # loudness and true peak of an hour from measure 1 and of its six ten-minute
 # windows, the limiter's gain reduction, the first edition's level, and the
@@ -25,10 +25,12 @@ for start in "${starts[@]}"; do
   for source in mix tonal; do
     dir=$data
     [ "$source" = tonal ] && dir=$work/tonal
-    "$tool" render --data "$dir" --start "$start" --measures 75 \
+    edges=()
+    [ "$source" = mix ] && edges=(--edge-log "$work/$start/exact.edges")
+    "$tool" render --data "$dir" --start "$start" --measures 75 "${edges[@]}" \
       --out "$work/$start/exact-$source.raw" >/dev/null
     log=()
-    [ "$source" = mix ] && log=(--reduction-log "$work/$start/clean.gr")
+    [ "$source" = mix ] && log=(--reduction-log "$work/$start/clean.gr" --edge-log "$work/$start/clean.edges")
     "$tool" render --data "$dir" --start "$start" --measures 75 --clean "${log[@]}" \
       --out "$work/$start/clean-$source.raw" >/dev/null
   done

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/edge_fade.h"
 #include "score/audio_format.h"
 
 namespace quorvane {
@@ -100,6 +101,43 @@ void applyBreakVariation(uint8_t* measure, int variation) noexcept {
 
 void applyBreakVariation(int32_t* measure, int variation) noexcept {
   applyVariation(measure, variation);
+}
+
+VariationSeams variationSeams(int variation) noexcept {
+  VariationSeams seams;
+  auto seam = [&](uint32_t at) { seams.at[seams.count++] = at; };
+  switch (variation) {
+    case 0:
+    case 2:
+      for (uint32_t to = kStutterSource + kChunkBytes; to <= kMeasureBytes; to += kChunkBytes) {
+        seam(to);
+      }
+      break;
+    case 1:
+    case 3:
+      seam(kDropStart);
+      seam(kDropStart + kChunkBytes);
+      break;
+    case 4:
+      for (int i = 0; i < kGateGaps; ++i) {
+        seam(kGateStart + kChunkBytes * i);
+        seam(kGateStart + kChunkBytes * i + kGateGap);
+      }
+      break;
+    case 5:
+    case 6:
+    case 7:
+      for (uint32_t to = kTailFirstCopy; to <= kTailSource; to += kTailBytes) seam(to);
+      break;
+    default:
+      break;
+  }
+  return seams;
+}
+
+void fadeVariationSeams(int32_t* measure, int variation) noexcept {
+  const VariationSeams seams = variationSeams(variation);
+  for (int i = 0; i < seams.count; ++i) fadeSeam(measure, kMeasureBytes, seams.at[i]);
 }
 
 }  // namespace quorvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace quorvane {
@@ -17,5 +18,19 @@ int breakVariation(int intRand1, int intRand2, uint32_t measure) noexcept;
 void applyBreakVariation(uint8_t* measure, int variation) noexcept;
 // The same on a measure of wide samples (one int32_t a 16-bit sample).
 void applyBreakVariation(int32_t* measure, int variation) noexcept;
+// Where a variation puts other material (or silence) next to what was there,
+// in bytes of the measure: the starts of the copies and where the last one
+// meets what follows (the measure's end after a stutter), both edges of every gap.
+struct VariationSeams {
+  std::array<uint32_t, 14> at{};
+  int count = 0;
+};
+VariationSeams variationSeams(int variation) noexcept;
+
+// The clean mode's ramps (see edge_fade.h) around every seam the variation
+// made in a wide measure: where a copy starts, where the last one meets what
+// follows, the measure's end after a stutter, and both edges of each gap.
+// Any thread.
+void fadeVariationSeams(int32_t* measure, int variation) noexcept;
 
 }  // namespace quorvane

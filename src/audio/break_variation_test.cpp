@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "score/audio_format.h"
@@ -85,6 +88,34 @@ TEST(BreakVariation, EditsTheSecondHalf) {
       covered = r.to;
     }
     EXPECT_EQ(covered, kMeasureBytes) << "variation " << v;
+  }
+}
+
+// On a slow tone every variation makes steps of thousands at its seams; the
+// clean mode's ramps leave none steeper than a ramp's own, and a measure
+// whose end was replaced goes to silence there.
+TEST(BreakVariation, CleanSeamsLeaveNoStep) {
+  constexpr uint32_t kFrames = kMeasureBytes / 4;
+  std::vector<int32_t> tone(2 * kFrames);
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    const auto value =
+        static_cast<int32_t>(10000 * std::sin(2 * std::numbers::pi * 1.7 * f / 44100 + 0.3));
+    tone[2 * f] = tone[2 * f + 1] = value;
+  }
+  auto largestStep = [](const std::vector<int32_t>& m) {
+    int32_t largest = 0;
+    for (size_t w = 2; w < m.size(); ++w) largest = std::max(largest, std::abs(m[w] - m[w - 2]));
+    return largest;
+  };
+  for (int v = 0; v < 8; ++v) {
+    std::vector<int32_t> cut = tone;
+    applyBreakVariation(cut.data(), v);
+    std::vector<int32_t> faded = cut;
+    fadeVariationSeams(faded.data(), v);
+    EXPECT_GT(largestStep(cut), 1000) << "variation " << v;
+    EXPECT_LT(largestStep(faded), 60) << "variation " << v;
+    const int32_t last = faded.back();
+    EXPECT_TRUE(last == tone.back() || std::abs(last) < 60) << "variation " << v << ": " << last;
   }
 }
 

@@ -1,11 +1,33 @@
 #include "audio/device_callback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "score/audio_format.h"
 
 namespace quorvane {
+
+namespace {
+
+// The leveller's gain reduction of `frames` frames from byte `loopPos` of
+// the measure at `source`, in tenths of a dB rounded up (0 at unity), for
+// measuring.
+void logLevels(const CleanMix& clean, const uint8_t* source, const uint8_t* buffer,
+               uint32_t loopPos, uint32_t frames, uint8_t* out) {
+  if (source == nullptr) {
+    std::memset(out, 0, frames);
+    return;
+  }
+  const LevelCurve& curve = clean.levelCurves[(source - buffer) / kMeasureBytes];
+  for (uint32_t i = 0; i < frames; ++i) {
+    const double gain = curve.at(loopPos / kBytesPerFrame + i);
+    const double tenths = gain < 1 ? std::ceil(-200 * std::log10(gain)) : 0;
+    out[i] = static_cast<uint8_t>(std::clamp(tenths, 0.0, 255.0));
+  }
+}
+
+}  // namespace
 
 const uint8_t* preparedHalf(const PlayState& play, uint32_t measure) noexcept {
   if (play.preLoadCount.load(std::memory_order_acquire) != 0) return nullptr;
@@ -32,6 +54,9 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
     const uint32_t measure = play.totalMeasure.load(std::memory_order_relaxed);
     const uint32_t chunk = std::min(kMeasureBytes - loopPos, remaining);
     const uint8_t* source = step.measureBytes(play, measure);
+    if (play.edges != nullptr) {
+      play.edges->handOut(source != nullptr ? source + loopPos - play.mainLoop.data() : -1, chunk);
+    }
     if (play.clean != nullptr) {
       // The same bytes' wide sums, through the limiter; silence goes through it too.
       const int32_t* wide = nullptr;
@@ -43,6 +68,10 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
       uint8_t* log = nullptr;
       if (clean.logged + frames <= clean.reductionLog.size()) {
         log = clean.reductionLog.data() + clean.logged;
+        if (clean.levelLog.size() == clean.reductionLog.size()) {
+          logLevels(clean, source, play.mainLoop.data(), loopPos, frames,
+                    clean.levelLog.data() + clean.logged);
+        }
         clean.logged += frames;
       }
       clean.limiter.process(wide, stream + written, frames, log);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "audio/break_variation.h"
+#include "audio/edge_fade.h"
+#include "audio/edge_log.h"
 #include "audio/mix_audio.h"
 #include "audio/mix_kernels.h"
 #include "audio/reverb.h"
@@ -34,6 +36,40 @@ bool isSilent(const uint8_t* chunk) noexcept {
 
 void raiseFade(LoopSlot& slot) noexcept {
   if (slot.mixLevel <= kFadeTop) slot.mixLevel += kFadeStep;
+}
+
+// The sample of channel `c` in the frame at byte `at` of a measure, 16-bit or wide.
+int32_t sampleAt(const uint8_t* measure, uint32_t at, int c) noexcept {
+  int16_t word;
+  std::memcpy(&word, measure + at + 2 * c, sizeof word);
+  return word;
+}
+int32_t sampleAt(const int32_t* measure, uint32_t at, int c) noexcept {
+  return measure[at / 2 + c];
+}
+
+// The steps a break variation left at its seams, before any ramp: the jump
+// between the frames on either side, or to silence at the measure's end.
+template <typename T>
+void noteBreakSeams(const T* measure, int variation, uint32_t rampFrames,
+                    std::vector<Edge>& edges) {
+  const VariationSeams seams = variationSeams(variation);
+  for (int i = 0; i < seams.count; ++i) {
+    const uint32_t at = seams.at[i];
+    int32_t step = 0;
+    for (int c = 0; c < 2; ++c) {
+      const int32_t after = at < kMeasureBytes ? sampleAt(measure, at, c) : 0;
+      step = std::max(step, std::abs(after - sampleAt(measure, at - kBytesPerFrame, c)));
+    }
+    edges.push_back({at, EdgeKind::kBreakSeam, step, rampFrames});
+  }
+}
+
+// The echo the reverb forgets after the measure's last frame, as it comes back.
+Edge reverbReset(int32_t left, int32_t right, uint32_t rampFrames) {
+  const int32_t echo = std::max(std::abs(left), std::abs(right));
+  return {kMeasureBytes - kBytesPerFrame, EdgeKind::kReverbReset,
+          static_cast<int32_t>(int64_t{echo} * kEchoBackLevel / kFullVolume), rampFrames};
 }
 
 }  // namespace
@@ -83,18 +119,51 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
   uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
   const int variation = breakVariation(intRand1, intRand2, measure);
 
+  EdgeLog* log = play.edges.get();
+  const uint32_t bufferAt = half * kMeasureBytes;
+  std::vector<Edge> mixEdges;
+  if (log != nullptr) log->stage(bufferAt, slots);
+
   // The clean mix first, while the slots' fade levels are those before it.
   if (play.clean != nullptr) {
     int32_t* wide = play.clean->wideLoop.data() + half * (kMeasureBytes / 2);
+    CleanMix& clean = *play.clean;
     mixSlotsWide(slots, wide);
-    if (variation != kNoVariation) applyBreakVariation(wide, variation);
-    reverbWide(wide, kMeasureBytes / 2, play.clean->reverb);
+    const uint32_t ramp = clean.fadeHits ? kEdgeFadeFrames : 0;
+    if (variation != kNoVariation) {
+      applyBreakVariation(wide, variation);
+      if (log != nullptr) noteBreakSeams(wide, variation, ramp, mixEdges);
+      if (clean.fadeHits) fadeVariationSeams(wide, variation);
+    }
+    reverbWide(wide, kMeasureBytes / 2, clean.reverb,
+               clean.signedDecay ? DecayTerm::kSigned : DecayTerm::kExact,
+               clean.fadeHits ? EchoEnds::kRamped : EchoEnds::kCut);
+    if (log != nullptr) {
+      mixEdges.push_back(reverbReset(clean.reverb.lastEcho[0], clean.reverb.lastEcho[1], ramp));
+    }
+    clean.levelCurves[half] =
+        clean.levelled ? clean.leveller.level(wide, kMeasureBytes / kBytesPerFrame) : LevelCurve{};
   }
 
   mixSlots(slots, target);
   if (variation != kNoVariation) applyBreakVariation(target, variation);
+  const bool logExact = log != nullptr && play.clean == nullptr;
+  if (logExact && variation != kNoVariation) noteBreakSeams(target, variation, 0, mixEdges);
+  const uint32_t lastFrame = kMeasureBytes - kBytesPerFrame;
+  const int32_t dry[2] = {sampleAt(target, lastFrame, 0), sampleAt(target, lastFrame, 1)};
   const uint32_t wraps =
       reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, play.reverbScratch);
+  if (logExact) {
+    // What the passes accumulated on the last frame, less the input they were fed.
+    int32_t echo[2];
+    for (int c = 0; c < 2; ++c) {
+      const auto accumulated =
+          static_cast<int16_t>(play.reverbScratch.accumulation[lastFrame / 2 + c]);
+      echo[c] = accumulated - dry[c] * kEchoFeedLevel / kFullVolume;
+    }
+    mixEdges.push_back(reverbReset(echo[0], echo[1], 0));
+  }
+  if (log != nullptr) log->stageMix(bufferAt, mixEdges);
 
   if (report != nullptr) *report = {variation, wraps, countClips(target)};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/clean_mix.h"
+#include "audio/edge_log.h"
 #include "audio/reverb.h"
 #include "score/audio_format.h"
 
@@ -27,6 +28,8 @@ struct PlayState {
   ReverbScratch reverbScratch;            // for the mixdown's reverb, a measure at a time
   // Set before the song starts for the clean mode; null plays the exact sound.
   std::unique_ptr<CleanMix> clean;
+  // Set before the song starts to log every edge (offline renders only).
+  std::unique_ptr<EdgeLog> edges;
 
   void makeClean() { clean = std::make_unique<CleanMix>(static_cast<uint32_t>(mainLoop.size())); }
 };

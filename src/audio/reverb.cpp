@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/edge_fade.h"
 #include "audio/mix_audio.h"
 #include "audio/reverb_kernels.h"
 
 namespace quorvane {
 namespace {
 
-constexpr int kInputLevel = 20;  // the echo is fed with the input at 20/128
-constexpr int kEchoLevel = 80;   // and added back at 80/128
 constexpr int kPasses = 4;
 constexpr uint32_t kFirstCrossDelay = 10025;  // words; shortened before every pass
 constexpr uint32_t kSecondCrossDelay = 5001;
@@ -28,12 +27,19 @@ uint32_t crossFeed(bool vectors, uint16_t* dst, uint32_t dstCount, const uint16_
       dst + lag, src, srcNow, dstCount - lag);
 }
 
-// crossFeed on wide words; the decay term reads the word's low 16 bits as
-// unsigned, as the 16-bit passes do.
+// crossFeed on wide words. The exact term reads the word's low 16 bits as
+// unsigned, as the 16-bit passes do, which feeds every negative word back as a
+// large positive one: an offset that builds up through the measure. The
+// signed term divides the word itself, toward zero, so the passes stay odd.
 void crossFeedWide(int32_t* dst, uint32_t dstCount, const int32_t* src, const int32_t* srcNow,
-                   uint32_t lag) noexcept {
+                   uint32_t lag, DecayTerm decay) noexcept {
+  constexpr int32_t kDivisor = reverb_kernels::kDecayDivisor;
+  if (decay == DecayTerm::kSigned) {
+    for (uint32_t i = lag; i < dstCount; ++i) dst[i] += src[i - lag] + srcNow[i - lag] / kDivisor;
+    return;
+  }
   for (uint32_t i = lag; i < dstCount; ++i) {
-    dst[i] += src[i - lag] + static_cast<uint16_t>(srcNow[i - lag]) / reverb_kernels::kDecayDivisor;
+    dst[i] += src[i - lag] + static_cast<uint16_t>(srcNow[i - lag]) / kDivisor;
   }
 }
 
@@ -49,25 +55,46 @@ uint32_t planeWords(uint32_t words) {
 
 }  // namespace
 
-void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) noexcept {
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch, DecayTerm decay,
+                EchoEnds ends) noexcept {
   const uint32_t leftCount = (words + 1) / 2;
   const uint32_t rightCount = words / 2;
   int32_t* left = scratch.left.data();
   int32_t* right = scratch.right.data();
   int32_t* rightBefore = scratch.rightBefore.data();
-  for (uint32_t f = 0; f < leftCount; ++f) left[f] = scaled(samples[2 * f], kInputLevel);
-  for (uint32_t f = 0; f < rightCount; ++f) right[f] = scaled(samples[2 * f + 1], kInputLevel);
+  // The echo's input; with ramped ends its first frames are ramped in, so
+  // that every echo of the measure's start comes in as a ramp too.
+  auto fed = [&](uint32_t f, int channel) {
+    const int32_t input = scaled(samples[2 * f + channel], kEchoFeedLevel);
+    if (ends == EchoEnds::kCut || f >= kEdgeFadeFrames) return input;
+    return static_cast<int32_t>(int64_t{input} * edgeFadeWeight(f) / kEdgeFadeOne);
+  };
+  for (uint32_t f = 0; f < leftCount; ++f) left[f] = fed(f, 0);
+  for (uint32_t f = 0; f < rightCount; ++f) right[f] = fed(f, 1);
   uint32_t firstDelay = kFirstCrossDelay;
   uint32_t secondDelay = kSecondCrossDelay;
   for (int pass = 0; pass < kPasses; ++pass) {
     firstDelay -= kFirstDelayStep;
     secondDelay -= kSecondDelayStep;
     std::copy(right, right + rightCount, rightBefore);
-    crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2);
-    crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2);
+    crossFeedWide(right, rightCount, left, left, (firstDelay - 1) / 2, decay);
+    crossFeedWide(left, leftCount, rightBefore, right, (secondDelay + 1) / 2, decay);
   }
-  for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += scaled(left[f], kEchoLevel);
-  for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += scaled(right[f], kEchoLevel);
+  // What comes back: the input at its own level and the echoes; with ramped
+  // ends the echoes are ramped out over the measure's last frames, where the
+  // reverb forgets them.
+  auto back = [&](uint32_t f, uint32_t frames, int channel, int32_t accumulated) {
+    const int32_t input = scaled(samples[2 * f + channel], kEchoFeedLevel);
+    const int32_t echo = accumulated - fed(f, channel);
+    const uint32_t fromEnd = frames - 1 - f;
+    if (fromEnd == 0) scratch.lastEcho[channel] = echo;
+    if (ends == EchoEnds::kCut) return scaled(accumulated, kEchoBackLevel);
+    const int32_t weight = fromEnd < kEdgeFadeFrames ? edgeFadeWeight(fromEnd) : kEdgeFadeOne;
+    return scaled(input + static_cast<int32_t>(int64_t{echo} * weight / kEdgeFadeOne),
+                  kEchoBackLevel);
+  };
+  for (uint32_t f = 0; f < leftCount; ++f) samples[2 * f] += back(f, leftCount, 0, left[f]);
+  for (uint32_t f = 0; f < rightCount; ++f) samples[2 * f + 1] += back(f, rightCount, 1, right[f]);
 }
 
 ReverbScratch::ReverbScratch(uint32_t size)
@@ -118,9 +145,9 @@ uint32_t reverb(uint16_t* samples, uint32_t size, ReverbScratch& scratch) noexce
   std::fill(accumulation, accumulation + (size + 1) / 2, uint16_t{0});
   uint8_t* accumulated = reinterpret_cast<uint8_t*>(accumulation);
   uint8_t* input = reinterpret_cast<uint8_t*>(samples);
-  mixAudio(accumulated, input, size, kInputLevel);
+  mixAudio(accumulated, input, size, kEchoFeedLevel);
   const uint32_t wraps = reverbEchoPasses(accumulation, size / 2, scratch);
-  mixAudio(input, accumulated, size, kEchoLevel);
+  mixAudio(input, accumulated, size, kEchoBackLevel);
   return wraps;
 }
 

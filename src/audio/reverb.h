@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/simd_level.h"
 
 namespace quorvane {
+
+// The echo is fed with the input at 20/128 and comes back at 80/128.
+inline constexpr int kEchoFeedLevel = 20;
+inline constexpr int kEchoBackLevel = 80;
 
 // The working memory of the reverb over up to `size` bytes, made by its owner
 // so that the reverb itself never allocates: the first edition runs it on
@@ -46,11 +51,29 @@ struct WideReverbScratch {
   std::vector<int32_t> left;
   std::vector<int32_t> right;
   std::vector<int32_t> rightBefore;
+  // The echoes of the last frame before any ramp, left and right, for the
+  // edge log.
+  std::array<int32_t, 2> lastEcho{};
 };
+
+// How the echo passes read the decay term of a word: as its low 16 bits
+// unsigned, as reverb() does, or as the signed word it is.
+enum class DecayTerm { kExact, kSigned };
+
+// The reverb forgets its echoes at the end of every measure and starts the
+// next one empty. Cut, as reverb() does, the echoes stop there with a step;
+// ramped, the echoes fade out over the measure's last frames and the echo's
+// input fades in over its first (see edge_fade.h), so no echo starts or stops
+// with a step. The input itself always comes back whole.
+enum class EchoEnds { kCut, kRamped };
 
 // reverb() on wide samples (one int32_t a word) for the clean mode: the same
 // passes and levels, every sum kept whole instead of clipping or wrapping.
-// Where reverb() neither clips nor wraps, the two agree word for word.
-void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch) noexcept;
+// With the exact decay term and cut ends, where reverb() neither clips nor
+// wraps, the two agree word for word; the signed term leaves no offset (a
+// negated measure comes out negated).
+// Any thread.
+void reverbWide(int32_t* samples, uint32_t words, WideReverbScratch& scratch, DecayTerm decay,
+                EchoEnds ends) noexcept;
 
 }  // namespace quorvane

@@ -191,5 +191,55 @@ TEST(Reverb, ScratchLeftOverFromALoudMeasureChangesNothing) {
   EXPECT_TRUE(again == fresh);
 }
 
+// The wide reverb with the exact decay term is reverb() where that neither
+// clips nor wraps; the signed term leaves no offset of its own: a measure
+// negated comes out negated, where the exact term adds tens of sample units.
+TEST(Reverb, WideReverbMatchesTheExactOneOrLeavesNoOffset) {
+  const std::vector<uint16_t> input = randomMeasure(3000);
+  std::vector<uint16_t> exact = input;
+  ASSERT_EQ(reverb(exact.data(), kMeasureBytes, measureScratch()), 0u);
+  WideReverbScratch scratch(kWords);
+  auto wide = [&](int sign, DecayTerm decay) {
+    std::vector<int32_t> words(kWords);
+    for (uint32_t w = 0; w < kWords; ++w) words[w] = sign * static_cast<int16_t>(input[w]);
+    reverbWide(words.data(), kWords, scratch, decay, EchoEnds::kCut);
+    return words;
+  };
+  const std::vector<int32_t> exactWide = wide(1, DecayTerm::kExact);
+  for (uint32_t w = 0; w < kWords; ++w) {
+    ASSERT_EQ(exactWide[w], static_cast<int16_t>(exact[w])) << "word " << w;
+  }
+  const std::vector<int32_t> plus = wide(1, DecayTerm::kSigned);
+  const std::vector<int32_t> minus = wide(-1, DecayTerm::kSigned);
+  double signedSum = 0, exactSum = 0;
+  for (uint32_t w = 0; w < kWords; ++w) {
+    ASSERT_EQ(minus[w], -plus[w]) << "word " << w;
+    signedSum += plus[w];
+    exactSum += exactWide[w];
+  }
+  EXPECT_GT((exactSum - signedSum) / kWords, 20.0);
+}
+
+// A held level: with cut ends every echo comes in with a step and the
+// echoes stop with one at the measure's end; ramped, no frame steps by more
+// than a ramp's slope, and the last frame holds the input and its direct
+// share alone.
+TEST(Reverb, RampedEchoEndsLeaveNoStep) {
+  WideReverbScratch scratch(kWords);
+  auto largestStep = [](const std::vector<int32_t>& m) {
+    int32_t largest = 0;
+    for (size_t w = 2; w < m.size(); ++w) largest = std::max(largest, std::abs(m[w] - m[w - 2]));
+    return largest;
+  };
+  std::vector<int32_t> cut(kWords, 3000);
+  reverbWide(cut.data(), kWords, scratch, DecayTerm::kSigned, EchoEnds::kCut);
+  std::vector<int32_t> ramped(kWords, 3000);
+  reverbWide(ramped.data(), kWords, scratch, DecayTerm::kSigned, EchoEnds::kRamped);
+  EXPECT_GT(largestStep(cut), 200);
+  EXPECT_GT(std::abs(cut.back() - 3292), 1000);
+  EXPECT_LT(largestStep(ramped), 20);
+  EXPECT_EQ(ramped.back(), 3000 + 468 * 80 / 128);  // the input fed at 20/128, back at 80/128
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -3,9 +3,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "audio/clean_mix.h"
+#include "audio/edge_fade.h"
+#include "audio/edge_log.h"
 #include "offline/offline_song.h"
 #include "testing/song_fixture.h"
 
@@ -20,11 +24,18 @@ struct Take {
   std::vector<MeasureTrace> traces;
 };
 
-Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, bool fades) {
+Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, bool fades,
+          std::vector<HeardEdge>* edges = nullptr) {
   SongRig rig(start, start, edition, songDataDirectory());
+  if (edges != nullptr) {
+    rig.engine.play.edges =
+        std::make_unique<EdgeLog>([edges](const HeardEdge& e) { edges->push_back(e); }, 0, 1.0);
+  }
   if (clean) {
     rig.engine.play.makeClean();
     rig.engine.play.clean->fadeHits = fades;
+    rig.engine.play.clean->signedDecay = fades;
+    rig.engine.play.clean->levelled = fades;
     rig.engine.play.clean->reductionLog.resize(measures * kMeasureBytes / 4);
   }
   EXPECT_TRUE(rig.start());
@@ -62,10 +73,11 @@ void expectSameTraces(const std::vector<MeasureTrace>& a, const std::vector<Meas
   }
 }
 
-// The same trace, and with the hits left uncut every frame the limiter
-// leaves alone is the exact frame at the fixed gain, kLatency frames later;
-// the only others are where the exact mix itself clipped or wrapped. With
-// the fades the trace stays the same and the sound changes.
+// The same trace, and with the repairs off (hits left uncut, the exact decay
+// term) every frame the limiter leaves alone is the exact frame at the fixed
+// gain, kLatency frames later; the only others are where the exact mix itself
+// clipped or wrapped. With the repairs the trace stays the same and the sound
+// changes.
 TEST(CleanMode, KeepsTheTraceAndEveryFrameTheLimiterLeavesAlone) {
   struct Case {
     const Edition& edition;
@@ -99,25 +111,61 @@ TEST(CleanMode, KeepsTheTraceAndEveryFrameTheLimiterLeavesAlone) {
 }
 
 // Stations that began 16 measures apart send the same clean frames once the
-// limiter has forgotten where each began.
+// leveller's memory holds only measures both mixed alike and the limiter has
+// forgotten where each began: within eight measures.
 TEST(CleanMode, StartsSixteenMeasuresApartAgreeAfterTheWarmUp) {
   const uint32_t measureWords = kMeasureBytes / 2;
-  const Take early = take(currentEdition(), 100, 24, true, true);
-  const Take late = take(currentEdition(), 116, 8, true, true);
-  const Take earlyExact = take(currentEdition(), 100, 24, false, false);
-  const Take lateExact = take(currentEdition(), 116, 8, false, false);
+  const Take early = take(currentEdition(), 100, 28, true, true);
+  const Take late = take(currentEdition(), 116, 12, true, true);
+  const Take earlyExact = take(currentEdition(), 100, 28, false, false);
+  const Take lateExact = take(currentEdition(), 116, 12, false, false);
   const size_t shift = 16 * size_t{measureWords};
-  // The layers of the later start fade in over its first measures; where
-  // the exact sound of the two agrees from on, the clean one agrees within
-  // the limiter's memory.
-  size_t exactFrom = lateExact.words.size();
-  while (exactFrom > 0 && lateExact.words[exactFrom - 1] == earlyExact.words[shift + exactFrom - 1])
-    --exactFrom;
+  // The words from which on two takes agree to their end.
+  auto agreeFrom = [&](const Take& a, const Take& b) {
+    size_t from = b.words.size();
+    while (from > 0 && b.words[from - 1] == a.words[shift + from - 1]) --from;
+    return from;
+  };
+  // The layers of the later start fade in over its first measures; from the
+  // first measure whose exact sound agrees whole, the leveller's memory
+  // fills with the same measures, and the limiter follows.
+  const size_t exactFrom = agreeFrom(earlyExact, lateExact);
   ASSERT_LT(exactFrom, 5 * size_t{measureWords});
-  const size_t cleanFrom = exactFrom + 2 * size_t{TruePeakLimiter::kMemoryFrames};
+  const size_t firstSameMeasure = (exactFrom + measureWords - 1) / measureWords;
+  const size_t cleanFrom = (firstSameMeasure + Leveller::kMemoryMeasures) * measureWords +
+                           2 * size_t{TruePeakLimiter::kMemoryFrames};
   ASSERT_EQ(late.words.size(), lateExact.words.size());
-  for (size_t w = cleanFrom; w < late.words.size(); ++w) {
-    ASSERT_EQ(late.words[w], early.words[shift + w]) << "word " << w;
+  const size_t agreed = agreeFrom(early, late);
+  EXPECT_LE(agreed, cleanFrom);
+  EXPECT_LE(agreed, 8 * size_t{measureWords});
+}
+
+// Logging every edge changes no byte of either sound. The log comes in the
+// order the frames play, holds the sequencer's and the mixdown's kinds, and
+// the clean mode ramps every edge that the exact mode cuts.
+TEST(CleanMode, TheEdgeLogChangesNoByte) {
+  for (const bool clean : {false, true}) {
+    SCOPED_TRACE(clean ? "clean" : "exact");
+    std::vector<HeardEdge> edges;
+    const Take logged = take(currentEdition(), 300, 6, clean, true, &edges);
+    const Take plain = take(currentEdition(), 300, 6, clean, true);
+    EXPECT_EQ(logged.words, plain.words);
+    ASSERT_FALSE(edges.empty());
+    std::set<EdgeKind> kinds;
+    for (size_t i = 0; i < edges.size(); ++i) {
+      kinds.insert(edges[i].kind);
+      if (i > 0) {
+        ASSERT_GE(edges[i].frame, edges[i - 1].frame);
+      }
+      ASSERT_LT(edges[i].frame, logged.words.size() / 2);
+      if (edges[i].kind != EdgeKind::kGainStep) {
+        EXPECT_EQ(edges[i].rampFrames, clean ? kEdgeFadeFrames : 0) << edgeKindName(edges[i].kind);
+      }
+    }
+    for (const EdgeKind kind : {EdgeKind::kHitStart, EdgeKind::kHitEnd, EdgeKind::kEchoEnd,
+                                EdgeKind::kReverbReset, EdgeKind::kGainStep}) {
+      EXPECT_EQ(kinds.count(kind), 1u) << edgeKindName(kind);
+    }
   }
 }
 

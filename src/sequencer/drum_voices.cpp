@@ -76,6 +76,7 @@ void addGhost(const SequencerContext& context, uint8_t* measure, uint32_t offset
       renderDrumLayer(context, kScratchSlot, kGhostMask << n, offset, 0, false, volume, true);
   if (ghost != nullptr && measure != nullptr) {
     mixAudio(measure, ghost, kMeasureBytes, kGhostMixVolume);
+    if (context.edges != nullptr) context.edges->mixInto(measure, ghost, kGhostMixVolume);
   }
   std::free(ghost);
 }

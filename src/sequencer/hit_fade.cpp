@@ -1,29 +1,18 @@
 #include "sequencer/hit_fade.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <numbers>
 
 #include "audio/mix_audio.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 namespace {
 
-constexpr uint32_t kFadeBytes = kHitFadeFrames * kBytesPerFrame;
-constexpr int32_t kOne = 32768;
+constexpr uint32_t kFadeBytes = kEdgeFadeFrames * kBytesPerFrame;
+constexpr int32_t kOne = kEdgeFadeOne;
 constexpr int kAudibleWord = 16;  // -66 dBFS
-
-std::array<int32_t, kHitFadeFrames> makeRamp() {
-  std::array<int32_t, kHitFadeFrames> ramp{};
-  for (uint32_t k = 0; k < kHitFadeFrames; ++k) {
-    const double x = std::numbers::pi * (k + 0.5) / kHitFadeFrames;
-    ramp[k] = static_cast<int32_t>(std::lround(kOne * 0.5 * (1 - std::cos(x))));
-  }
-  return ramp;
-}
 
 int16_t wordAt(const uint8_t* bytes, uint64_t at) {
   int16_t word;
@@ -37,8 +26,8 @@ int16_t rampedWord(const uint8_t* src, uint32_t at, uint32_t len, HitEdges edges
   const uint32_t fromStart = at / kBytesPerFrame;
   const uint32_t fromEnd = (len - at - 1) / kBytesPerFrame;
   const int32_t weight =
-      std::min(edges.in && fromStart < kHitFadeFrames ? hitFadeWeight(fromStart) : kOne,
-               edges.out && fromEnd < kHitFadeFrames ? hitFadeWeight(fromEnd) : kOne);
+      std::min(edges.in && fromStart < kEdgeFadeFrames ? edgeFadeWeight(fromStart) : kOne,
+               edges.out && fromEnd < kEdgeFadeFrames ? edgeFadeWeight(fromEnd) : kOne);
   return static_cast<int16_t>(wordAt(src, at) * weight / kOne);
 }
 
@@ -50,11 +39,6 @@ bool sounds(const uint8_t* material, uint64_t from, uint64_t to) {
 }
 
 }  // namespace
-
-int32_t hitFadeWeight(uint32_t k) {
-  static const std::array<int32_t, kHitFadeFrames> ramp = makeRamp();
-  return ramp[k];
-}
 
 HitEdges soundingEdges(const uint8_t* material, uint64_t materialLen, uint64_t from, uint32_t len) {
   const uint64_t end = std::min(from + len, materialLen);
@@ -76,20 +60,6 @@ void mixFadedHit(uint8_t* dst, const uint8_t* src, uint32_t len, int volume, Hit
   mixRamped(0, head);
   if (tail > head) mixAudio(dst + head, src + head, tail - head, volume);
   mixRamped(std::max(head, tail), len);
-}
-
-void fadeSeam(uint8_t* measure, uint32_t measureBytes, uint32_t seam) {
-  for (uint32_t k = 0; k < kHitFadeFrames; ++k) {
-    const int32_t weight = hitFadeWeight(k);
-    for (uint32_t word = 0; word < kBytesPerFrame; word += 2) {
-      for (const int64_t at : {int64_t{seam} + k * kBytesPerFrame + word,
-                               int64_t{seam} - (k + 1) * kBytesPerFrame + word}) {
-        if (at < 0 || at + 2 > measureBytes) continue;
-        const auto faded = static_cast<int16_t>(wordAt(measure, at) * weight / kOne);
-        std::memcpy(measure + at, &faded, sizeof faded);
-      }
-    }
-  }
 }
 
 }  // namespace quorvane

@@ -35,7 +35,7 @@ int16_t word(const std::vector<uint8_t>& bytes, uint32_t at) {
 // ramp scales down to nothing at the very edges. Lengths shorter than two
 // ramps overlap them.
 TEST(HitFade, RampsOnlyTheEdgesOfAHit) {
-  constexpr uint32_t kRampBytes = 4 * kHitFadeFrames;
+  constexpr uint32_t kRampBytes = 4 * kEdgeFadeFrames;
   for (const uint32_t len : {40000u, 2 * kRampBytes, kRampBytes + 36, 100u, 7u}) {
     for (const int volume : {128, 64, 32}) {
       const std::vector<uint8_t> hit = noise(len, 1);
@@ -67,7 +67,7 @@ TEST(HitFade, RampsOnlyTheEdgesOfAHit) {
 // Only the ends that cut into sound are ramped: a hit read from silence, or
 // up to where the material falls silent, keeps its edge.
 TEST(HitFade, RampsOnlyEdgesThatCutIntoSound) {
-  constexpr uint32_t kRamp = 4 * kHitFadeFrames;
+  constexpr uint32_t kRamp = 4 * kEdgeFadeFrames;
   std::vector<uint8_t> material = noise(20000, 4);
   std::fill(material.begin(), material.begin() + 2000, 0);  // silence, then sound
   std::fill(material.begin() + 12000, material.end(), 0);   // sound, then silence
@@ -90,29 +90,6 @@ TEST(HitFade, RampsOnlyEdgesThatCutIntoSound) {
     const HitEdges edges = soundingEdges(material.data(), material.size(), c.from, c.len);
     EXPECT_EQ(edges.in, c.in) << c.from << "+" << c.len;
     EXPECT_EQ(edges.out, c.out) << c.from << "+" << c.len;
-  }
-}
-
-// A seam goes to silence from both sides and leaves the rest alone, also
-// next to the ends of the measure.
-TEST(HitFade, SeamsFadeBothWaysInsideTheMeasure) {
-  constexpr uint32_t kBytes = 8000;
-  constexpr uint32_t kRampBytes = 4 * kHitFadeFrames;
-  for (const uint32_t seam : {4000u, 0u, 200u, kBytes - 100, kBytes}) {
-    const std::vector<uint8_t> before = noise(kBytes, 3);
-    std::vector<uint8_t> after = before;
-    fadeSeam(after.data(), kBytes, seam);
-    for (uint32_t at = 0; at < kBytes; at += 2) {
-      const bool near = at + kRampBytes >= seam && at < seam + kRampBytes;
-      if (!near) {
-        ASSERT_EQ(word(after, at), word(before, at)) << "seam " << seam << " byte " << at;
-      }
-      ASSERT_LE(std::abs(word(after, at)), std::abs(word(before, at)));
-    }
-    if (seam >= 4 && seam + 4 <= kBytes) {
-      EXPECT_LE(std::abs(word(after, seam)), 10);
-      EXPECT_LE(std::abs(word(after, seam - 4)), 10);
-    }
   }
 }
 

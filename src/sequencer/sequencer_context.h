@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/edge_log.h"
 #include "audio/loop_slot.h"
 #include "platform/audio_lock.h"
 #include "score/song_random.h"
@@ -28,6 +29,8 @@ struct SequencerContext {
   uint32_t measure;
   // The clean mode: every hit and every fill's seam is ramped (see hit_fade.h).
   bool fadeHits = false;
+  // While edges are logged: every measure rendered describes its edges there.
+  EdgeLog* edges = nullptr;
 };
 
 }  // namespace quorvane

@@ -51,15 +51,38 @@ void writeRow(char* row, int slot, uint32_t mask) {
   row[at] = '\0';
 }
 
-void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths, bool fade) {
+// The edges of a hit laid at byte `at` of its measure where it cuts into
+// sounding material: the step its first and last frames make, at its volume.
+void noteHitEdges(std::vector<Edge>& edges, uint32_t at, const uint8_t* hit, uint32_t len,
+                  int volume, HitEdges cuts, bool echo, bool fade) {
+  if (len < kBytesPerFrame) return;
+  const uint32_t ramp = fade ? kEdgeFadeFrames : 0;
+  const uint32_t last = (len & ~(kBytesPerFrame - 1)) - kBytesPerFrame;
+  if (cuts.in) {
+    edges.push_back({at, echo ? EdgeKind::kEchoStart : EdgeKind::kHitStart,
+                     frameSize(hit, 0) * std::abs(volume) / kFullVolume, ramp});
+  }
+  if (cuts.out) {
+    edges.push_back({at + last + kBytesPerFrame, echo ? EdgeKind::kEchoEnd : EdgeKind::kHitEnd,
+                     frameSize(hit, last) * std::abs(volume) / kFullVolume, ramp});
+  }
+}
+
+void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths, bool fade,
+                std::vector<Edge>* edges) {
   // A hit, or an echo copy of its first `len` bytes; in the clean mode its
   // ends are ramped where they cut into sounding material.
-  auto lay = [&](uint8_t* to, uint64_t from, uint32_t len, int volume) {
+  auto lay = [&](uint8_t* to, uint64_t from, uint32_t len, int volume, bool echo) {
+    const HitEdges cuts =
+        fade || edges != nullptr ? soundingEdges(h.sample, h.sampleLen, from, len) : HitEdges{};
     if (fade) {
-      mixFadedHit(to, h.sample + from, len, volume,
-                  soundingEdges(h.sample, h.sampleLen, from, len));
+      mixFadedHit(to, h.sample + from, len, volume, cuts);
     } else {
       mixAudio(to, h.sample + from, len, volume);
+    }
+    if (edges != nullptr) {
+      noteHitEdges(*edges, static_cast<uint32_t>(to - measure), h.sample + from, len, volume, cuts,
+                   echo, fade);
     }
   };
   for (int s = 0; s < kStepsPerMeasure; ++s) {
@@ -71,15 +94,15 @@ void renderHits(uint8_t* measure, const Hits& h, const LengthTable& lengths, boo
     // the material.
     const uint64_t from = uint64_t{h.offset} + uint64_t{h.stepAdvance} * uint64_t(s) * kAdvanceUnit;
     if (from + len >= h.sampleLen) continue;
-    lay(measure + start, from, len, h.volume);
+    lay(measure + start, from, len, h.volume, false);
     if (!h.echo) continue;
     if (start + kFirstEchoDelay < kMeasureBytes) {
       const uint32_t copy = std::min(len, kMeasureBytes - kFirstEchoDelay - start);
-      lay(measure + start + kFirstEchoDelay, from, copy, h.volume / 2);
+      lay(measure + start + kFirstEchoDelay, from, copy, h.volume / 2, true);
     }
     if (start + kSecondEchoDelay < kMeasureBytes) {
       const uint32_t copy = std::min(len, kMeasureBytes - kSecondEchoDelay - start);
-      lay(measure + start + kSecondEchoDelay, from, copy, h.volume / 4);
+      lay(measure + start + kSecondEchoDelay, from, copy, h.volume / 4, true);
     }
   }
 }
@@ -104,21 +127,62 @@ void applyFill(uint8_t* measure, int repeatMode) {
 }
 
 // Where a fill's copies meet other material: the starts of the copied
-// quarters, or the middle where the copied half meets its original.
-void fadeFillSeams(uint8_t* measure, int repeatMode) {
+// quarters, or the middle where the copied half meets its original; and the
+// ends of the measure where a copy cuts into sound: the last quarter copied
+// stops where the first one went on, the first half copied starts where the
+// second one came in.
+std::vector<uint32_t> fillSeams(int repeatMode) {
   switch (repeatMode) {
     case kFirstQuarterFourTimes:
+      return {kQuarterBytes, 2 * kQuarterBytes, 3 * kQuarterBytes, kMeasureBytes};
     case kFirstQuarterThreeTimes:
-      for (uint32_t seam = kQuarterBytes; seam < kMeasureBytes; seam += kQuarterBytes) {
-        fadeSeam(measure, kMeasureBytes, seam);
-      }
-      break;
+      return {kQuarterBytes, 2 * kQuarterBytes, 3 * kQuarterBytes};
     case kSecondHalfTwice:
-      fadeSeam(measure, kMeasureBytes, kHalfBytes);
-      break;
+      return {0, kHalfBytes};
     default:
-      break;
+      return {};
   }
+}
+
+// The layer's edges after a fill: those inside the copied part repeat with
+// it, those in the parts it covered are gone, and each seam is one more, the
+// step between the frames on either side (silence beyond the measure).
+void noteFill(std::vector<Edge>& edges, const uint8_t* measure, int repeatMode, bool fade) {
+  if (repeatMode != kFirstQuarterFourTimes && repeatMode != kSecondHalfTwice &&
+      repeatMode != kFirstQuarterThreeTimes) {
+    return;
+  }
+  const uint32_t source = repeatMode == kSecondHalfTwice ? kHalfBytes : 0;
+  const uint32_t len = repeatMode == kSecondHalfTwice ? kHalfBytes : kQuarterBytes;
+  std::vector<uint32_t> copies{0, kQuarterBytes, 2 * kQuarterBytes};
+  if (repeatMode == kFirstQuarterFourTimes) copies.push_back(3 * kQuarterBytes);
+  if (repeatMode == kSecondHalfTwice) copies = {0, kHalfBytes};
+  const uint32_t covered = copies.back() + len;  // the fill rewrote [0, covered)
+  std::vector<Edge> filled;
+  for (const Edge& e : edges) {
+    if (e.at >= covered) filled.push_back(e);
+    if (e.at < source || e.at >= source + len) continue;
+    for (const uint32_t to : copies)
+      filled.push_back({e.at - source + to, e.kind, e.step, e.rampFrames});
+  }
+  const uint32_t ramp = fade ? kEdgeFadeFrames : 0;
+  for (const uint32_t seam : fillSeams(repeatMode)) {
+    int32_t step = 0;
+    if (seam == 0) {
+      step = frameSize(measure, 0);
+    } else if (seam == kMeasureBytes) {
+      step = frameSize(measure, kMeasureBytes - kBytesPerFrame);
+    } else {
+      for (uint32_t c = 0; c < kBytesPerFrame; c += 2) {
+        int16_t before, after;
+        std::memcpy(&before, measure + seam - kBytesPerFrame + c, sizeof before);
+        std::memcpy(&after, measure + seam + c, sizeof after);
+        step = std::max(step, std::abs(int32_t{after} - before));
+      }
+    }
+    filled.push_back({seam, EdgeKind::kFillSeam, step, ramp});
+  }
+  edges = std::move(filled);
 }
 
 }  // namespace
@@ -157,9 +221,17 @@ uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& 
                     .echo = r.echo,
                     .volume = r.volume,
                     .randomLen = r.randomLen};
-    renderHits(measure, hits, lengths, context.fadeHits);
+    std::vector<Edge> edges;
+    renderHits(measure, hits, lengths, context.fadeHits,
+               context.edges != nullptr ? &edges : nullptr);
     applyFill(measure, r.repeatMode);
-    if (context.fadeHits) fadeFillSeams(measure, r.repeatMode);
+    if (context.edges != nullptr) {
+      noteFill(edges, measure, r.repeatMode, context.fadeHits);
+      context.edges->describe(measure, std::move(edges));
+    }
+    if (context.fadeHits) {
+      for (const uint32_t seam : fillSeams(r.repeatMode)) fadeSeam(measure, kMeasureBytes, seam);
+    }
   }
   return measure;
 }

@@ -223,6 +223,32 @@ TEST(StepSequencer, FillsRepeatPartsOfTheMeasure) {
   EXPECT_FALSE(quarter(plain, 0) == quarter(plain, 1));
 }
 
+// In the clean mode a fill's copy that cuts into a held hit at an end of the
+// measure is ramped there too: the last quarter copied, where the first one
+// went on, and the first half copied, where the second one came in.
+TEST(StepSequencer, CleanFillsFadeTheEndsOfTheMeasure) {
+  struct Case {
+    int repeatMode;
+    uint32_t mask;
+    uint32_t at;  // the byte of the edge's outermost frame
+  };
+  const Case cases[] = {{1, 1u, kMeasureBytes - 4}, {2, 1u << 15, 0}};
+  for (const Case& c : cases) {
+    for (const bool clean : {false, true}) {
+      EngineFixture f;
+      if (clean) f.engine.play.makeClean();
+      build(f.engine, constantMaterial(kMaterial, 1000),
+            {.mask = c.mask, .stepLen = 200000, .repeatMode = c.repeatMode});
+      const int16_t edge = wordAt(measureOf(f.engine, 3).data(), c.at);
+      if (clean) {
+        EXPECT_LE(edge, 10) << "mode " << c.repeatMode;
+      } else {
+        EXPECT_EQ(edge, 1000) << "mode " << c.repeatMode;
+      }
+    }
+  }
+}
+
 // Exactly 16 draws, before anything else, whatever the arguments.
 TEST(StepSequencer, AlwaysDrawsSixteenValues) {
   const std::vector<uint8_t> good = constantMaterial(kMaterial, 1000);

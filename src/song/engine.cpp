@@ -23,7 +23,8 @@ SequencerContext Engine::sequencerContext(uint32_t measure) {
           .drumSampleLen = samples.drumSampleLen,
           .randTemp = arranger.randTemp,
           .measure = measure,
-          .fadeHits = play.clean != nullptr && play.clean->fadeHits};
+          .fadeHits = play.clean != nullptr && play.clean->fadeHits,
+          .edges = play.edges.get()};
 }
 
 SongStatus Engine::status(uint32_t measure) const {
