@@ -45,7 +45,7 @@ int renderCommand(Arguments args) {
   };
 
   SongSession session(*options, kCommand);
-  CleanMix* clean = session.engine().play.clean.get();
+  CleanMix* clean = session.engine().mixer().clean();
   if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
   if (!session.start()) return fail("nothing rendered");
   ProgressBar progress(kCommand, total);

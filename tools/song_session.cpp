@@ -15,7 +15,7 @@ SongSession::SongSession(const SongOptions& options, const char* command)
       host_(command),
       positions_(options.start, options.start),
       engine_(host_, *options.edition, positions_, options.dataDirectory) {
-  if (options.clean) engine_.play.makeClean();
+  if (options.clean) engine_.mixer().makeClean();
 }
 
 bool SongSession::start() {

@@ -120,8 +120,9 @@ void renderInto(SongSession& session, const std::vector<std::unique_ptr<BlockRin
       },
       [&](const MeasureTrace& trace) {
         label.measure = trace.measure;
-        label.piPlace = engine.shownSeed.piPos;
-        std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.shownSeed.shownDigits);
+        label.piPlace = engine.seeds().shown().piPos;
+        std::snprintf(label.digits, sizeof label.digits, "%.15s",
+                      engine.seeds().shown().shownDigits);
         for (SoundBlock* slot : filled) {
           slot->labelled = true;
           slot->label = label;

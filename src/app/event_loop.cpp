@@ -33,21 +33,15 @@ struct LoopState {
 };
 
 bool replayDue(const Engine& engine) {
-  return engine.play.preLoadCount.load(std::memory_order_relaxed) > 0;
+  return engine.transport().replayDue();
 }
 
 // Draws the clock when its text has changed or the song drew, which may have
 // covered it, and shows only its area; during a replay it is shown with the
 // song's drawing.
 void updateClock(Engine& engine, SdlHost& host, const ScreenLayout& layout, LoopState& state) {
-  uint32_t measure = 0;
-  uint32_t loopPos = 0;
-  {
-    AudioLock lock(host);
-    measure = engine.play.totalMeasure.load();
-    loopPos = engine.play.loopPos.load();
-  }
-  std::string text = clockText(measure, loopPos);
+  const Transport::Place place = engine.transport().place();
+  std::string text = clockText(place.measure, place.loopPos);
   if (text == state.clockShown && host.songDraws() == state.songDrawsSeen) return;
   const SDL_Rect drawn = drawText(host.screen(), text.c_str(), layout.clockGrey, layout.clockX,
                                   layout.clockLine, layout.clockSize, host.textStyle());
@@ -67,18 +61,18 @@ void handleKey(SDLKey key, Engine& engine, SdlHost& host, const ScreenLayout& la
       state.running = false;
       break;
     case SDLK_SPACE:
-      engine.pause.toggleByUser();
+      engine.transport().pause().toggleByUser();
       break;
     case SDLK_b:
-      engine.pause.hold();
+      engine.transport().pause().hold();
       seekBack(engine);
       break;
     case SDLK_n:
-      engine.pause.hold();
+      engine.transport().pause().hold();
       seekForward(engine);
       break;
     case SDLK_j: {
-      engine.pause.hold();
+      engine.transport().pause().hold();
       SdlEventSource events;
       inputData(host.screen(), state.jumpText, sizeof state.jumpText, kJumpPrompt, host.textStyle(),
                 events);
@@ -91,7 +85,7 @@ void handleKey(SDLKey key, Engine& engine, SdlHost& host, const ScreenLayout& la
       break;
     }
     case SDLK_r:
-      engine.pause.hold();
+      engine.transport().pause().hold();
       seekRestart(engine);
       break;
     default:
@@ -108,10 +102,10 @@ class KeyControls : public PlayerControls {
 
   void playPause() override { press(SDLK_SPACE); }
   void play() override {
-    if (engine_.pause.pausedByUser()) press(SDLK_SPACE);
+    if (engine_.transport().pause().pausedByUser()) press(SDLK_SPACE);
   }
   void pause() override {
-    if (!engine_.pause.pausedByUser()) press(SDLK_SPACE);
+    if (!engine_.transport().pause().pausedByUser()) press(SDLK_SPACE);
   }
   void next() override { press(SDLK_n); }
   void previous() override { press(SDLK_b); }
@@ -119,8 +113,7 @@ class KeyControls : public PlayerControls {
   void quit() override { press(SDLK_ESCAPE); }
   int64_t positionMicroseconds() const override {
     constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
-    return int64_t{engine_.play.loopPos.load(std::memory_order_relaxed)} * kMicrosecondsPerSecond /
-           kBytesPerSecond;
+    return int64_t{engine_.transport().loopPos()} * kMicrosecondsPerSecond / kBytesPerSecond;
   }
 
  private:
@@ -137,8 +130,8 @@ class KeyControls : public PlayerControls {
 void serveMediaPlayer(MprisService& player, KeyControls& controls, const Engine& engine) {
   player.process(controls);
   if (replayDue(engine)) return;
-  player.publish({.measure = engine.play.totalMeasure.load(std::memory_order_relaxed),
-                  .paused = engine.pause.pausedByUser()});
+  player.publish({.measure = engine.transport().totalMeasure(),
+                  .paused = engine.transport().pause().pausedByUser()});
 }
 
 }  // namespace
@@ -158,7 +151,7 @@ void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, Mpri
       SDL_Delay(1);
     }
     if (player != nullptr) serveMediaPlayer(*player, controls, engine);
-    if (!engine.pause.pausedByUser()) updateClock(engine, host, layout, state);
+    if (!engine.transport().pause().pausedByUser()) updateClock(engine, host, layout, state);
     // A replay runs its measures back to back; between them the loop sleeps.
     if (replayDue(engine)) continue;
     host.presentHeldBack();

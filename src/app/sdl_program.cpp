@@ -21,7 +21,6 @@
 #include "score/audio_format.h"
 #include "score/data_files.h"
 #include "song/engine.h"
-#include "song/engine_audio.h"
 #include "song/position_store.h"
 #include "song/song_driver.h"
 
@@ -44,7 +43,7 @@ constexpr int kStatusUsage = 2;
 using StageFailure = std::optional<int>;
 
 void audioCallback(void* userdata, Uint8* stream, int len) {
-  feedDevice(*static_cast<Engine*>(userdata), stream, len);
+  static_cast<Transport*>(userdata)->feed(stream, len);
 }
 
 TextStyle textStyleOf(const ScreenLayout& screen) {
@@ -79,7 +78,7 @@ StageFailure openSound(const Edition& edition, Engine& engine) {
   wanted.channels = kChannels;
   wanted.samples = static_cast<Uint16>(edition.deviceSamples);
   wanted.callback = audioCallback;
-  wanted.userdata = &engine;
+  wanted.userdata = &engine.transport();
   SDL_AudioSpec granted = {};
   if (SDL_OpenAudio(&wanted, &granted) < 0) {
     std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", SDL_GetError());
@@ -149,7 +148,7 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
-  if (*clean) engine->play.makeClean();  // before the device starts
+  if (*clean) engine->mixer().makeClean();  // before the device starts
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;

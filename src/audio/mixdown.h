@@ -15,6 +15,17 @@ struct MixdownReport {
   uint32_t clips;
 };
 
+// What the mixdown of the next measure reads besides the play buffer: the
+// loop slots and the two mix values, and where its figures go while a trace
+// is being taken (null: nowhere). The main thread writes it under the audio
+// lock; the first edition's callback mixes from it at every measure end.
+struct LoopMix {
+  LoopSlots slots;
+  int intRand1 = 0;
+  int intRand2 = 0;
+  MixdownReport* report = nullptr;
+};
+
 // Mixes every live slot into the play buffer for the next measure, with the
 // fade-in, a break variation when intRand1 and intRand2 make one due, and
 // the reverb; in the clean mode also into the same half of the wide buffer,

@@ -23,9 +23,9 @@ struct Take {
 Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, bool fades) {
   SongRig rig(start, start, edition, songDataDirectory());
   if (clean) {
-    rig.engine.play.makeClean();
-    rig.engine.play.clean->fadeHits = fades;
-    rig.engine.play.clean->reductionLog.resize(measures * kMeasureBytes / 4);
+    rig.engine.mixer().makeClean();
+    rig.engine.mixer().clean()->fadeHits = fades;
+    rig.engine.mixer().clean()->reductionLog.resize(measures * kMeasureBytes / 4);
   }
   EXPECT_TRUE(rig.start());
   Take out;
@@ -39,7 +39,7 @@ Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, 
       [&](const MeasureTrace& trace) { out.traces.push_back(trace); });
   out.words.resize(bytes.size() / 2);
   std::memcpy(out.words.data(), bytes.data(), bytes.size());
-  if (clean) out.reduction = rig.engine.play.clean->reductionLog;
+  if (clean) out.reduction = rig.engine.mixer().clean()->reductionLog;
   return out;
 }
 

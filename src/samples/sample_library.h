@@ -17,11 +17,12 @@ struct SampleLibrary {
   uint32_t drumSampleLen = 0;
   char currentFile[256]{};   // primary file last requested
   char currentFile2[256]{};  // secondary file last requested
-  // Published by a loader thread before it sets its flag (release).
+  // Published by a loader thread before it sets its flag (release); a flag
+  // is clear only while a loader of its kind runs.
   int32_t newActualSample = 0;
   int32_t newActualSecSample = 0;
-  std::atomic<bool> priSampleLoaded{false};
-  std::atomic<bool> secSampleLoaded{false};
+  std::atomic<bool> priSampleLoaded{true};
+  std::atomic<bool> secSampleLoaded{true};
   // The measure whose work started the loader of each kind; written before
   // the thread starts, read by it to pick the next section.
   uint32_t primaryLoaderMeasure = 0;
