@@ -71,7 +71,13 @@ TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(lib.priSampleLoaded);
   EXPECT_EQ(lib.newActualSample, 7);
+  EXPECT_TRUE(lib.loadedPrimary.waiting);
+  EXPECT_EQ(lib.loadedPrimary.data, nullptr);
+  takeUpPrimary(lib);
   EXPECT_EQ(lib.mainSample, nullptr);
+  EXPECT_EQ(lib.mainSampleLen, 0u);
+  EXPECT_STREQ(lib.currentFile, "sample7.wav");
+  EXPECT_FALSE(lib.loadedPrimary.waiting);
 }
 
 TEST(SampleLoaders, DrumKitAndForeignFormats) {

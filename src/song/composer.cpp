@@ -75,7 +75,7 @@ struct Parts {
   SongRandom& rng;
   ArrangerState& arranger;
   const EditionRules& rules;
-  const SectionMaterial& material;
+  SectionMaterial& material;
 };
 
 uint32_t draw(Parts& parts) {
@@ -260,7 +260,7 @@ SequencerContext Composer::sequencerContext(uint32_t m, const SectionMaterial& m
           .fadeHits = mixer.clean() != nullptr && mixer.clean()->fadeHits};
 }
 
-void Composer::compose(uint32_t m, const SectionMaterial& material, Mixer& mixer,
+void Composer::compose(uint32_t m, SectionMaterial& material, Mixer& mixer,
                        std::vector<int>* tracedSlots) {
   Parts parts{rng_, arranger_, rules_, material};
   const MeasurePlace place = placeOf(m);

@@ -86,8 +86,7 @@ class Composer {
   // layers of its place in the group of eight and the primary layer. Where
   // the editions differ it follows the rules.
   // Main thread.
-  void compose(uint32_t m, const SectionMaterial& material, Mixer& mixer,
-               std::vector<int>* tracedSlots);
+  void compose(uint32_t m, SectionMaterial& material, Mixer& mixer, std::vector<int>* tracedSlots);
 
  private:
   Host& host_;

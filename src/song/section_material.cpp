@@ -34,39 +34,47 @@ bool SectionMaterial::loadersDone() const {
          library_.secSampleLoaded.load(std::memory_order_acquire);
 }
 
-void SectionMaterial::waitForLoaders() const {
+void SectionMaterial::awaitPrimary() {
   waitForFlag(host_, library_.priSampleLoaded);
-  waitForFlag(host_, library_.secSampleLoaded);
+  takeUpPrimary(library_);
 }
 
-SectionSamples SectionMaterial::loaded() const {
+void SectionMaterial::awaitSecondary() {
+  waitForFlag(host_, library_.secSampleLoaded);
+  takeUpSecondary(library_);
+}
+
+SectionSamples SectionMaterial::takeUpLoaded() {
+  awaitPrimary();
+  awaitSecondary();
   return {library_.newActualSample, library_.newActualSecSample};
 }
 
 void SectionMaterial::startLoadersAt(uint32_t m) {
   auto start = [this, m](std::atomic<bool>& loaded, uint32_t& loaderMeasure,
                          Host::ThreadEntry entry) {
-    waitForFlag(host_, loaded);
     loaded.store(false, std::memory_order_relaxed);
     loaderMeasure = m;
     host_.startThread(entry, &files_);
   };
   const uint32_t offset = m % kMeasuresPerSection;
   if (offset == kSecondaryLoaderOffset) {
+    awaitSecondary();
     start(library_.secSampleLoaded, library_.secondaryLoaderMeasure, loadSecSample);
   }
   if (offset == kPrimaryLoaderOffset) {
+    awaitPrimary();
     start(library_.priSampleLoaded, library_.primaryLoaderMeasure, loadPriSample);
   }
 }
 
-MaterialView SectionMaterial::primary() const {
-  waitForFlag(host_, library_.priSampleLoaded);
+MaterialView SectionMaterial::primary() {
+  awaitPrimary();
   return {library_.mainSample, library_.mainSampleLen};
 }
 
-MaterialView SectionMaterial::secondary() const {
-  waitForFlag(host_, library_.secSampleLoaded);
+MaterialView SectionMaterial::secondary() {
+  awaitSecondary();
   return {library_.secondarySample, library_.secondarySampleLen};
 }
 

@@ -21,10 +21,12 @@ struct SectionSamples {
 };
 
 // The section's samples and the drum kit: the library, the files it is read
-// from and the loaders that fetch the next section's samples ahead. Only a
-// loader replaces a sample while it runs, and only the main thread starts
-// one; a loader publishes its number and buffer, then sets its flag
-// (release), and the main thread reads them after it has seen the flag set.
+// from and the loaders that fetch the next section's samples ahead. Only the
+// main thread starts a loader and reads or replaces the samples in use. A
+// loader reads its sample into a loaded sample of its own, publishes its
+// number, then sets its flag (release); the main thread takes the sample up
+// the first time it has seen the flag set (acquire), so no thread writes
+// what another may be reading.
 // Main thread; the loaders run on threads of their own.
 class SectionMaterial {
  public:
@@ -52,13 +54,13 @@ class SectionMaterial {
   // Main thread.
   bool loadStart(uint32_t section);
 
-  // Whether both loaders have finished, and the wait for them.
+  // Whether both loaders have finished.
   // Main thread.
   bool loadersDone() const;
-  void waitForLoaders() const;
-  // The numbers the loaders fetched last, once they are done.
+  // Waits for both loaders, takes up what they read and returns the numbers
+  // they fetched last: the section start's hand-over.
   // Main thread.
-  SectionSamples loaded() const;
+  SectionSamples takeUpLoaded();
 
   // Starts the loader due at the offset of measure `m` within its section,
   // if any: the secondary at 24, the primary at 30, each for the section
@@ -70,8 +72,8 @@ class SectionMaterial {
   // after a seek or a late measure skipped the section start) is waited for
   // first; reading it meanwhile would read a buffer being freed.
   // Main thread.
-  MaterialView primary() const;
-  MaterialView secondary() const;
+  MaterialView primary();
+  MaterialView secondary();
   MaterialView drumKit() const { return {library_.drumSample, library_.drumSampleLen}; }
 
   // Main thread.
@@ -81,6 +83,9 @@ class SectionMaterial {
  private:
   Host& host_;
   std::string dataDirectory_;  // empty: the working directory
+  void awaitPrimary();
+  void awaitSecondary();
+
   SampleLibrary library_;
   SampleFiles files_;
 };

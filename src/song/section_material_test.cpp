@@ -16,7 +16,8 @@ namespace {
 
 // The loader takes the section after the one of the measure it was started
 // for, even if the song has moved on by the time it runs; only offsets 30
-// (primary) and 24 (secondary) start one.
+// (primary) and 24 (secondary) start one. What it read is in use only once
+// the main thread has asked for it.
 TEST(SampleLoaders, LoadTheNextSectionsMaterial) {
   DataDir dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample14.wav"), 1000));
@@ -29,19 +30,23 @@ TEST(SampleLoaders, LoadTheNextSectionsMaterial) {
 
   material.startLoadersAt(62);
   EXPECT_EQ(lib.newActualSample, 14);
-  EXPECT_STREQ(lib.currentFile, "sample14.wav");
-  ASSERT_NE(lib.mainSample, nullptr);
-  EXPECT_EQ(lib.mainSampleLen, 4000u);
-  EXPECT_EQ(wordAt(lib.mainSample, 4 * 999), 999);  // the bytes as written
   EXPECT_TRUE(lib.priSampleLoaded);
+  EXPECT_EQ(lib.mainSample, nullptr) << "in use before the main thread took it up";
+  const MaterialView primary = material.primary();
+  EXPECT_STREQ(lib.currentFile, "sample14.wav");
+  ASSERT_NE(primary.bytes, nullptr);
+  EXPECT_EQ(primary.length, 4000u);
+  EXPECT_EQ(wordAt(primary.bytes, 4 * 999), 999);  // the bytes as written
 
   material.startLoadersAt(56);
   EXPECT_EQ(lib.newActualSecSample, 1);
+  EXPECT_TRUE(lib.secSampleLoaded);
+  EXPECT_EQ(lib.secondarySample, nullptr) << "in use before the main thread took it up";
+  const SectionSamples taken = material.takeUpLoaded();
   EXPECT_STREQ(lib.currentFile2, "sampleb1.wav");
   EXPECT_EQ(lib.secondarySampleLen, 2400u);
-  EXPECT_TRUE(lib.secSampleLoaded);
-  EXPECT_EQ(material.loaded().primary, 14);
-  EXPECT_EQ(material.loaded().secondary, 1);
+  EXPECT_EQ(taken.primary, 14);
+  EXPECT_EQ(taken.secondary, 1);
   EXPECT_EQ(host.threadsStarted, 2);
   EXPECT_TRUE(host.errors.empty());
 }
@@ -72,15 +77,13 @@ TEST(SampleLoaders, FlagIsSetAfterTheMaterialOnAnotherThread) {
   ThreadedHost host;
   SectionMaterial material(host, dir.path(), 5);
   const SampleLibrary& lib = material.library();
-  material.startLoadersAt(126);  // section 3, loads section 4's sample16
-  material.startLoadersAt(158);  // waits for it, then section 5's sample17
-  while (!lib.priSampleLoaded.load(std::memory_order_acquire)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  material.startLoadersAt(126);                     // section 3, loads section 4's sample16
+  material.startLoadersAt(158);                     // waits for it, then section 5's sample17
+  const MaterialView primary = material.primary();  // waits for the flag
   EXPECT_EQ(lib.newActualSample, 17);
-  EXPECT_EQ(lib.mainSampleLen, 120000u);
-  ASSERT_NE(lib.mainSample, nullptr);
-  EXPECT_EQ(wordAt(lib.mainSample, 4 * 29999), 29999 & 0x7fff);
+  EXPECT_EQ(primary.length, 120000u);
+  ASSERT_NE(primary.bytes, nullptr);
+  EXPECT_EQ(wordAt(primary.bytes, 4 * 29999), 29999 & 0x7fff);
   EXPECT_EQ(host.threadsStarted, 2);
 }
 

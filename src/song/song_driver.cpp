@@ -78,11 +78,8 @@ void beginSection(Engine& engine, uint32_t m) {
     engine.composer().beginSection(section, material.loadInLine(section));
     return;
   }
-  if (!material.loadersDone()) {
-    engine.transport().pause().hold();
-    material.waitForLoaders();
-  }
-  engine.composer().beginSection(section, material.loaded());
+  if (!material.loadersDone()) engine.transport().pause().hold();
+  engine.composer().beginSection(section, material.takeUpLoaded());
 }
 
 // The hand-off at every eighth measure m: waits for the worker if need be,
@@ -129,7 +126,7 @@ bool loadStartMaterial(Engine& engine) {
   engine.readStartPosition();
   const uint32_t section = engine.transport().totalMeasure() / kMeasuresPerSection;
   const bool drumKitLoaded = engine.material().loadStart(section);
-  engine.composer().beginSection(section, engine.material().loaded());
+  engine.composer().beginSection(section, engine.material().takeUpLoaded());
   if (!drumKitLoaded) {
     engine.host().showError(kDrumKitError);
     return false;
