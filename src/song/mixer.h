@@ -25,6 +25,7 @@ class Mixer {
   // Main thread.
   void makeClean() { play_.makeClean(); }
   // The clean mode's mix and limiter, or null; the callback writes its log.
+  // Main thread.
   CleanMix* clean() const { return play_.clean.get(); }
 
   // Where the layers are built, and what the first edition's callback mixes.

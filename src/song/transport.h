@@ -35,7 +35,8 @@ class Transport {
     fillStream(play_, source_, mixAtMeasureEnd_, stream, len);
   }
 
-  // Main thread (also any thread for a glance that needs no pair).
+  // The position as it stands, each value read on its own (see place for a pair).
+  // Main thread.
   uint32_t totalMeasure() const { return play_.totalMeasure.load(std::memory_order_acquire); }
   uint32_t oldMeasure() const { return play_.oldMeasure.load(std::memory_order_relaxed); }
   int32_t preLoadCount() const { return play_.preLoadCount.load(std::memory_order_relaxed); }
