@@ -48,7 +48,7 @@ void BM_RemixLoops(benchmark::State& state) {
   for (auto _ : state) {
     play.totalMeasure = ++measureNumber;
     mix.intRand1 = static_cast<int>(measureNumber);  // a variation now and then
-    remixLoops(play, mix.slots, mix.intRand1, mix.intRand2, mix.report);
+    remixLoops(play, mix);
     benchmark::DoNotOptimize(play.mainLoop.data());
   }
 }

@@ -62,10 +62,7 @@ void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, 
     if (play.oldMeasure.load(std::memory_order_acquire) != measure) {
       play.dropOut.fetch_add(1, std::memory_order_relaxed);
     }
-    if (mixAtMeasureEnd != nullptr) {
-      LoopMix& mix = *mixAtMeasureEnd;
-      remixLoops(play, mix.slots, mix.intRand1, mix.intRand2, mix.report);
-    }
+    if (mixAtMeasureEnd != nullptr) remixLoops(play, *mixAtMeasureEnd);
     play.loopPos.store(0, std::memory_order_relaxed);
     play.totalMeasure.store(measure + 1, std::memory_order_release);
   }

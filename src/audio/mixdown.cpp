@@ -76,12 +76,12 @@ void mixSlotsWide(const LoopSlots& slots, int32_t* target) {
   }
 }
 
-void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
-                MixdownReport* report) noexcept {
+void remixLoops(PlayState& play, LoopMix& mix) noexcept {
+  LoopSlots& slots = mix.slots;
   const uint32_t measure = play.totalMeasure.load(std::memory_order_acquire);
   const uint32_t half = play.mainLoop.size() > kMeasureBytes ? measure % 2 : 0;
   uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
-  const int variation = breakVariation(intRand1, intRand2, measure);
+  const int variation = breakVariation(mix.intRand1, mix.intRand2, measure);
 
   // The clean mix first, while the slots' fade levels are those before it.
   if (play.clean != nullptr) {
@@ -94,9 +94,9 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
   mixSlots(slots, target);
   if (variation != kNoVariation) applyBreakVariation(target, variation);
   const uint32_t wraps =
-      reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, play.reverbScratch);
+      reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, mix.reverbScratch);
 
-  if (report != nullptr) *report = {variation, wraps, countClips(target)};
+  if (mix.report != nullptr) *mix.report = {variation, wraps, countClips(target)};
 }
 
 }  // namespace quorvane

@@ -130,8 +130,7 @@ TEST(ClassicDeviceStep, ARequestAcrossTheMeasureEndPlaysTheFreshMixdown) {
     ClassicDevice reference;
     prepare(reference);
     // The mixdown numbered as the measure that ends.
-    remixLoops(reference.play, reference.mix.slots, reference.mix.intRand1, reference.mix.intRand2,
-               nullptr);
+    remixLoops(reference.play, reference.mix);
 
     ClassicDevice f;
     prepare(f);

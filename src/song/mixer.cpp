@@ -17,7 +17,7 @@ void Mixer::reportMixdowns(bool on) {
 }
 
 void Mixer::mix() noexcept {
-  remixLoops(play_, mix_.slots, mix_.intRand1, mix_.intRand2, mix_.report);
+  remixLoops(play_, mix_);
 }
 
 void Mixer::mixUnheard(bool devicePaused) noexcept {
