@@ -15,11 +15,11 @@ RUN_PACKAGES := build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-ttf
 RADIO_PACKAGES := libshout3-dev libvorbis-dev libogg-dev libopusenc-dev libflac-dev libmp3lame-dev \
   icecast2 curl imagemagick
 TEST_PACKAGES := libxss-dev playerctl libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool \
-  imagemagick sox ffmpeg chromium iproute2 clang libclang-rt-14-dev gstreamer1.0-tools \
+  imagemagick sox ffmpeg chromium firefox-esr pulseaudio strace iproute2 clang libclang-rt-14-dev gstreamer1.0-tools \
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
 # What `make deb` draws the icons with, and what tests/package/package_e2e.sh
 # checks the package with.
-PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db
+PACKAGE_PACKAGES := imagemagick lintian desktop-file-utils man-db appstream
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps package-deps build data run run-classic radio test test-long test-asan test-tsan fuzz deb clean

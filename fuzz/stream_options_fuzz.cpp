@@ -14,9 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorvane::fuzz::splitArguments(data, size, words, args);
 
   const auto options = quorvane::tool::parseStreamOptions(args);
-  if (options && (options->edition == nullptr || options->target.host.empty() ||
-                  options->target.mount.empty() || options->target.mount.front() != '/')) {
-    std::abort();
+  if (!options) return 0;
+  if (options->edition == nullptr || options->mounts.empty()) std::abort();
+  for (const auto& mount : options->mounts) {
+    if (mount.target.host.empty() || mount.target.mount.empty() ||
+        mount.target.mount.front() != '/') {
+      std::abort();
+    }
   }
   return 0;
 }

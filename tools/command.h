@@ -9,6 +9,7 @@ namespace quorvane::tool {
 using Arguments = std::span<char*>;
 
 int digitsCommand(Arguments args);
+int formatCommand(Arguments args);
 int nowCommand(Arguments args);
 int renderCommand(Arguments args);
 int streamCommand(Arguments args);

@@ -2,6 +2,7 @@
 
 #include "clock/live_clock.h"
 #include "command.h"
+#include "score/audio_format.h"
 
 namespace quorvane::tool {
 
@@ -13,7 +14,7 @@ int nowCommand(Arguments args) {
   }
   const radio::SongPlace place = radio::livePlace(radio::WallClock::now());
   std::printf("measure %lld at %.3f s\n", static_cast<long long>(place.measure),
-              static_cast<double>(place.frame) / 44100.0);
+              static_cast<double>(place.frame) / kSampleRate);
   return 0;
 }
 

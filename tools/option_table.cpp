@@ -17,6 +17,11 @@ std::nullopt_t optionError(const char* command, const char* format, ...) {
 }
 
 bool readOptions(Arguments args, const char* command, std::span<const Option> table) {
+  return readOptionGroup(args, command, table, {}) == args.size();
+}
+
+std::optional<size_t> readOptionGroup(Arguments args, const char* command,
+                                      std::span<const Option> table, std::string_view boundary) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
     const Option* option = nullptr;
@@ -25,31 +30,32 @@ bool readOptions(Arguments args, const char* command, std::span<const Option> ta
     }
     if (option == nullptr) {
       optionError(command, "unknown option '%s'", args[i]);
-      return false;
+      return std::nullopt;
     }
     if (option->refusal != nullptr) {
       optionError(command, "%s", option->refusal);
-      return false;
+      return std::nullopt;
     }
     if (option->flag != nullptr) {
       if (*option->flag) {
         optionError(command, "%s given twice", args[i]);
-        return false;
+        return std::nullopt;
       }
       *option->flag = true;
       continue;
     }
+    if (*option->value != nullptr && name == boundary) return i;
     if (*option->value != nullptr) {
       optionError(command, "%s given twice", args[i]);
-      return false;
+      return std::nullopt;
     }
     if (i + 1 == args.size()) {
       optionError(command, "%s needs a value", args[i]);
-      return false;
+      return std::nullopt;
     }
     *option->value = args[++i];
   }
-  return true;
+  return args.size();
 }
 
 }  // namespace quorvane::tool

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "command.h"
 
@@ -29,6 +30,13 @@ inline Option refusedOption(const char* name, const char* refusal) {
 // without its value, or a refused one, is told on stderr ("quorvane-tool
 // COMMAND: ...") and gives false; reading stops at the first.
 bool readOptions(Arguments args, const char* command, std::span<const Option> table);
+
+// Reads a group of options from the front of `args` as readOptions does; the
+// group ends where the value option `boundary` comes again, which begins the
+// next group (a stream's mounts, one per --server). How many words the group
+// took, or nothing after telling what is wrong.
+std::optional<size_t> readOptionGroup(Arguments args, const char* command,
+                                      std::span<const Option> table, std::string_view boundary);
 
 // Prints "quorvane-tool COMMAND: " and the message to stderr; returns nothing,
 // for the option parsers' early returns.

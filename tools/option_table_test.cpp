@@ -21,8 +21,7 @@ Read read(std::vector<std::string> words) {
   for (std::string& word : words) args.push_back(word.data());
   Read result;
   const char* name = nullptr;
-  const Option table[] = {valueOption("--name", name),
-                          flagOption("--verbose", result.verbose),
+  const Option table[] = {valueOption("--name", name), flagOption("--verbose", result.verbose),
                           refusedOption("--secret", "secrets go elsewhere")};
   testing::internal::CaptureStderr();
   result.accepted = readOptions(args, "probe", table);
@@ -61,6 +60,34 @@ TEST(OptionTable, TellsTheFirstFaultWithTheCommand) {
     const Read result = read(fault.words);
     EXPECT_FALSE(result.accepted) << testing::PrintToString(fault.words);
     EXPECT_EQ(result.said, fault.said) << testing::PrintToString(fault.words);
+  }
+}
+
+// A group ends where its boundary option comes again; a value is never taken
+// for the boundary, a flag between groups stays in the first.
+TEST(OptionTable, GroupsEndAtTheBoundaryGivenAgain) {
+  const struct {
+    std::vector<std::string> words;
+    std::optional<size_t> taken;
+  } cases[] = {
+      {{"--name", "a", "--verbose", "--name", "b"}, 3},
+      {{"--verbose", "--name", "--name", "--name", "b"}, 3},
+      {{"--name", "a", "--verbose"}, 3},
+      {{"--verbose", "--verbose", "--name", "a"}, std::nullopt},
+      {{"--name", "a", "--name"}, 2},
+      {{}, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = c.words;
+    std::vector<char*> args;
+    for (std::string& word : words) args.push_back(word.data());
+    const char* name = nullptr;
+    bool verbose = false;
+    const Option table[] = {valueOption("--name", name), flagOption("--verbose", verbose)};
+    testing::internal::CaptureStderr();
+    const std::optional<size_t> taken = readOptionGroup(args, "probe", table, "--name");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(taken, c.taken) << testing::PrintToString(c.words) << ": " << said;
   }
 }
 

@@ -31,15 +31,33 @@ std::optional<int32_t> parseMeasureNumber(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(*value));
 }
 
-bool isDirectory(const char* path) {
+std::optional<std::string> readDataDirectory(const char* command, const char* data) {
+  // Never an exception, for a path the system cannot look up at all (a name
+  // too long, say).
   std::error_code error;
-  return std::filesystem::is_directory(path, error);
+  if (!std::filesystem::is_directory(data, error)) {
+    return optionError(command, "data directory '%s' not found", data);
+  }
+  return data;
 }
 
-const Edition* editionNamed(std::string_view name) {
-  for (const EditionName& known : kEditions) {
-    if (name == known.name) return &known.edition();
+std::optional<int32_t> readStartMeasure(const char* command, const char* start) {
+  const std::optional<int32_t> measure = parseMeasureNumber(start);
+  if (!measure) {
+    return optionError(command,
+                       "--start '%s' is not a measure number (a whole number from -2147483648 to "
+                       "4294967295)",
+                       start);
   }
+  return measure;
+}
+
+const Edition* readEdition(const char* command, const char* name) {
+  const std::string_view wanted = name != nullptr ? name : "current";
+  for (const EditionName& known : kEditions) {
+    if (wanted == known.name) return &known.edition();
+  }
+  optionError(command, "unknown edition '%s' (available: current, classic)", name);
   return nullptr;
 }
 
@@ -68,15 +86,11 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   }
 
   SongOptions options;
-  if (!isDirectory(data)) {
-    return optionError(command, "data directory '%s' not found", data);
-  }
-  options.dataDirectory = data;
-  const std::optional<int32_t> startMeasure = parseMeasureNumber(start);
-  if (!startMeasure) {
-    return optionError(command, "--start '%s' is not a measure number (%s)", start,
-                       kMeasureNumberRange);
-  }
+  const std::optional<std::string> directory = readDataDirectory(command, data);
+  if (!directory) return std::nullopt;
+  options.dataDirectory = *directory;
+  const std::optional<int32_t> startMeasure = readStartMeasure(command, start);
+  if (!startMeasure) return std::nullopt;
   options.start = *startMeasure;
   const std::optional<uint32_t> count = parseWhole<uint32_t>(measures);
   if (!count || *count == 0) {
@@ -90,10 +104,8 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
     if (!clean) return optionError(command, "--reduction-log is for --clean");
     options.reductionLogPath = reductionLog;
   }
-  options.edition = editionNamed(edition != nullptr ? edition : "current");
-  if (options.edition == nullptr) {
-    return optionError(command, "unknown edition '%s' (available: current, classic)", edition);
-  }
+  options.edition = readEdition(command, edition);
+  if (options.edition == nullptr) return std::nullopt;
   return options;
 }
 

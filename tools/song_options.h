@@ -38,14 +38,16 @@ std::optional<Int> parseWhole(std::string_view text) {
 // A measure number as typed: 0 to 4294967295, or a negative number that
 // counts back from the song's end; the 32 bits the position files hold.
 std::optional<int32_t> parseMeasureNumber(std::string_view text);
-inline constexpr const char* kMeasureNumberRange = "a whole number from -2147483648 to 4294967295";
 
-// Whether the path names a directory; false, never an exception, for a path
-// the system cannot look up at all (a name too long, say).
-bool isDirectory(const char* path);
-
-// The edition called `name` (current or classic), or nothing.
-const Edition* editionNamed(std::string_view name);
+// The options every command that plays the song reads alike: each says what
+// is wrong (prefixed with the command) and gives nothing when the text will
+// not do.
+// --data DIR: an existing directory.
+std::optional<std::string> readDataDirectory(const char* command, const char* data);
+// --start T: a measure number.
+std::optional<int32_t> readStartMeasure(const char* command, const char* start);
+// --edition NAME, the current one when not given.
+const Edition* readEdition(const char* command, const char* name);
 
 enum class OutputOption { kRequired, kNotAccepted };
 

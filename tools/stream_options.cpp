@@ -63,15 +63,25 @@ std::optional<std::string> readSourcePassword(const std::string& passwordFile, s
 
 namespace {
 
-std::optional<StreamOptions> parseFirstMount(Arguments args) {
-  const char* data = nullptr;
+// A mount's options as typed.
+struct MountWords {
   const char* server = nullptr;
-  const char* passwordFile = nullptr;
-  const char* start = nullptr;
-  const char* edition = nullptr;
   const char* codec = nullptr;
   const char* quality = nullptr;
   const char* bitrate = nullptr;
+
+  std::vector<Option> table() {
+    return {valueOption("--server", server), valueOption("--codec", codec),
+            valueOption("--quality", quality), valueOption("--bitrate", bitrate)};
+  }
+};
+
+// The station's options as typed.
+struct StationWords {
+  const char* data = nullptr;
+  const char* passwordFile = nullptr;
+  const char* start = nullptr;
+  const char* edition = nullptr;
   bool live = false;
   bool clean = false;
   bool exact = false;
@@ -80,148 +90,178 @@ std::optional<StreamOptions> parseFirstMount(Arguments args) {
           "a password is never given on the command line, where others can see it; "
           "use --password-file FILE or ") +
       kPasswordVariable;
-  const Option table[] = {
-      valueOption("--data", data),
-      valueOption("--server", server),
-      valueOption("--password-file", passwordFile),
-      flagOption("--live", live),
-      valueOption("--start", start),
-      valueOption("--edition", edition),
-      valueOption("--codec", codec),
-      valueOption("--quality", quality),
-      valueOption("--bitrate", bitrate),
-      flagOption("--clean", clean),
-      flagOption("--exact", exact),
-      refusedOption("--password", passwordRefusal.c_str()),
-  };
-  if (!readOptions(args, kCommand, table)) return std::nullopt;
-  if (data == nullptr || server == nullptr)
-    return optionError(kCommand, "--data and --server are required");
-  if (live && start != nullptr)
-    return optionError(kCommand, "--live and --start exclude each other");
 
-  StreamOptions options;
-  if (!isDirectory(data)) return optionError(kCommand, "data directory '%s' not found", data);
-  options.dataDirectory = data;
-  std::string error;
-  std::optional<radio::IcecastTarget> target = radio::parseIcecastUrl(
-      server, std::string("give it with --password-file or ") + kPasswordVariable + " instead",
-      error);
-  if (!target) return optionError(kCommand, "%s", error.c_str());
-  options.target = *target;
-  if (passwordFile != nullptr) options.passwordFile = passwordFile;
-  if (start != nullptr) {
-    options.privateStart = parseMeasureNumber(start);
-    if (!options.privateStart) {
-      return optionError(kCommand, "--start '%s' is not a measure number (%s)", start,
-                         kMeasureNumberRange);
-    }
+  std::vector<Option> table() {
+    return {
+        valueOption("--data", data),       valueOption("--password-file", passwordFile),
+        flagOption("--live", live),        valueOption("--start", start),
+        valueOption("--edition", edition), flagOption("--clean", clean),
+        flagOption("--exact", exact),      refusedOption("--password", passwordRefusal.c_str())};
   }
-  options.edition = editionNamed(edition != nullptr ? edition : "current");
-  if (options.edition == nullptr) {
-    return optionError(kCommand, "unknown edition '%s' (available: current, classic)", edition);
-  }
-  const std::string_view codecName = codec != nullptr ? codec : "vorbis";
-  if (codecName == "vorbis") {
-    options.encoder.codec = radio::Codec::vorbis;
-  } else if (codecName == "opus") {
-    options.encoder.codec = radio::Codec::opus;
-  } else if (codecName == "flac") {
-    options.encoder.codec = radio::Codec::flac;
-  } else if (codecName == "mp3") {
-    options.encoder.codec = radio::Codec::mp3;
-  } else {
-    return optionError(kCommand, "unknown codec '%s' (available: vorbis, opus, flac, mp3)", codec);
-  }
-  if (quality != nullptr) {
-    if (options.encoder.codec != radio::Codec::vorbis)
-      return optionError(kCommand, "--quality is for --codec vorbis");
-    const std::optional<double> value = parseDecimal(quality);
-    if (!value || *value < 0.0 || *value > 10.0) {
-      return optionError(kCommand, "--quality '%s' is not a number from 0 to 10", quality);
-    }
-    options.encoder.vorbisQuality = *value;
-  }
-  if (bitrate != nullptr && options.encoder.codec == radio::Codec::mp3) {
-    // The bit rates an MP3 stream at 44100 Hz can have.
-    const std::optional<int> value = parseWhole<int>(bitrate);
-    constexpr int kRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    if (!value || std::find(std::begin(kRates), std::end(kRates), *value) == std::end(kRates)) {
+};
+
+struct CodecName {
+  const char* name;
+  radio::Codec codec;
+};
+
+constexpr CodecName kCodecs[] = {{"vorbis", radio::Codec::vorbis},
+                                 {"opus", radio::Codec::opus},
+                                 {"flac", radio::Codec::flac},
+                                 {"mp3", radio::Codec::mp3}};
+
+// The bit rates an MP3 stream at 44100 Hz can have.
+constexpr int kMp3Rates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+
+std::optional<int> readBitrate(const char* bitrate, radio::Codec codec) {
+  const std::optional<int> value = parseWhole<int>(bitrate);
+  if (codec == radio::Codec::mp3) {
+    if (!value ||
+        std::find(std::begin(kMp3Rates), std::end(kMp3Rates), *value) == std::end(kMp3Rates)) {
       return optionError(kCommand,
                          "--bitrate '%s' is not an MP3 bit rate (32 40 48 56 64 80 96 112 128 "
                          "160 192 224 256 320)",
                          bitrate);
     }
-    options.encoder.mp3Bitrate = *value;
-  } else if (bitrate != nullptr) {
-    if (options.encoder.codec != radio::Codec::opus)
-      return optionError(kCommand, "--bitrate is for --codec opus or mp3");
-    const std::optional<int> value = parseWhole<int>(bitrate);
-    if (!value || *value < 6 || *value > 510) {
-      return optionError(kCommand, "--bitrate '%s' is not a number of kbit/s from 6 to 510",
-                         bitrate);
-    }
-    options.encoder.opusBitrate = *value;
+    return value;
   }
-  if (clean && exact) return optionError(kCommand, "--clean and --exact exclude each other");
-  // A lossy codec's decoder overshoots a sound that reaches full scale and
-  // clips: those mounts get the clean sound unless asked otherwise.
-  options.clean = clean || (!exact && options.encoder.codec != radio::Codec::flac);
-  return options;
+  if (codec != radio::Codec::opus)
+    return optionError(kCommand, "--bitrate is for --codec opus or mp3");
+  if (!value || *value < 6 || *value > 510) {
+    return optionError(kCommand, "--bitrate '%s' is not a number of kbit/s from 6 to 510", bitrate);
+  }
+  return value;
+}
+
+std::optional<radio::EncoderSettings> readEncoder(const MountWords& words) {
+  radio::EncoderSettings encoder;
+  const std::string_view codec = words.codec != nullptr ? words.codec : "vorbis";
+  const auto named = std::find_if(std::begin(kCodecs), std::end(kCodecs),
+                                  [&](const CodecName& known) { return codec == known.name; });
+  if (named == std::end(kCodecs)) {
+    return optionError(kCommand, "unknown codec '%s' (available: vorbis, opus, flac, mp3)",
+                       words.codec);
+  }
+  encoder.codec = named->codec;
+  if (words.quality != nullptr) {
+    if (encoder.codec != radio::Codec::vorbis)
+      return optionError(kCommand, "--quality is for --codec vorbis");
+    const std::optional<double> value = parseDecimal(words.quality);
+    if (!value || *value < 0.0 || *value > 10.0) {
+      return optionError(kCommand, "--quality '%s' is not a number from 0 to 10", words.quality);
+    }
+    encoder.vorbisQuality = *value;
+  }
+  if (words.bitrate != nullptr) {
+    const std::optional<int> value = readBitrate(words.bitrate, encoder.codec);
+    if (!value) return std::nullopt;
+    if (encoder.codec == radio::Codec::mp3) {
+      encoder.mp3Bitrate = *value;
+    } else {
+      encoder.opusBitrate = *value;
+    }
+  }
+  return encoder;
+}
+
+std::optional<radio::Mount> readMount(const MountWords& words) {
+  std::string error;
+  const std::optional<radio::IcecastTarget> target = radio::parseIcecastUrl(
+      words.server,
+      std::string("give it with --password-file or ") + kPasswordVariable + " instead", error);
+  if (!target) return optionError(kCommand, "%s", error.c_str());
+  const std::optional<radio::EncoderSettings> encoder = readEncoder(words);
+  if (!encoder) return std::nullopt;
+  return radio::Mount{*target, *encoder};
+}
+
+bool sameMount(const radio::IcecastTarget& a, const radio::IcecastTarget& b) {
+  return a.host == b.host && a.port == b.port && a.mount == b.mount;
+}
+
+// The station's settings, once its words and the mounts are read.
+bool readStation(const StationWords& words, StreamOptions& options) {
+  if (words.live && words.start != nullptr) {
+    optionError(kCommand, "--live and --start exclude each other");
+    return false;
+  }
+  if (words.clean && words.exact) {
+    optionError(kCommand, "--clean and --exact exclude each other");
+    return false;
+  }
+  const std::optional<std::string> directory = readDataDirectory(kCommand, words.data);
+  if (!directory) return false;
+  options.dataDirectory = *directory;
+  if (words.passwordFile != nullptr) options.passwordFile = words.passwordFile;
+  if (words.start != nullptr) {
+    options.privateStart = readStartMeasure(kCommand, words.start);
+    if (!options.privateStart) return false;
+  }
+  options.edition = readEdition(kCommand, words.edition);
+  return options.edition != nullptr;
+}
+
+// After the second --server, each of the station's options is refused with
+// where it belongs.
+struct StationOptionsElsewhere {
+  StationWords unused;
+  std::vector<std::string> refusals;
+
+  std::vector<Option> table() {
+    const std::vector<Option> station = unused.table();
+    refusals.reserve(station.size());  // the table points into them
+    std::vector<Option> table;
+    for (const Option& option : station) {
+      refusals.push_back(option.refusal != nullptr
+                             ? option.refusal
+                             : std::string(option.name) +
+                                   " belongs before the second --server: a further mount takes "
+                                   "only --server, --codec, --quality and --bitrate");
+      table.push_back(refusedOption(option.name, refusals.back().c_str()));
+    }
+    return table;
+  }
+};
+
+// The first group of words holds the station's options and the first
+// mount's; each further group, from its --server on, one mount's alone.
+std::optional<size_t> readMountGroup(Arguments args, StationWords* station, MountWords& mount) {
+  std::vector<Option> table = mount.table();
+  StationOptionsElsewhere elsewhere;
+  const std::vector<Option> stationTable =
+      station != nullptr ? station->table() : elsewhere.table();
+  table.insert(table.end(), stationTable.begin(), stationTable.end());
+  return readOptionGroup(args, kCommand, table, "--server");
 }
 
 }  // namespace
 
-// Each --server after the first begins the options of another mount; those
-// are read as a first mount's would be, so every check holds for each.
 std::optional<StreamOptions> parseStreamOptions(Arguments args) {
-  std::vector<size_t> mountStarts;
-  bool serverSeen = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (name == "--server" && serverSeen) mountStarts.push_back(i);
-    serverSeen = serverSeen || name == "--server";
-    if (name != "--live") ++i;  // every other option has a value
-  }
-  const size_t firstEnd = mountStarts.empty() ? args.size() : mountStarts.front();
-  std::optional<StreamOptions> options = parseFirstMount(args.first(firstEnd));
-  if (!options) return std::nullopt;
-  mountStarts.push_back(args.size());
-  for (size_t m = 0; m + 1 < mountStarts.size(); ++m) {
-    const Arguments mount = args.subspan(mountStarts[m], mountStarts[m + 1] - mountStarts[m]);
-    std::vector<char*> words{const_cast<char*>("--data"), options->dataDirectory.data()};
-    for (size_t i = 0; i < mount.size(); i += 2) {
-      const std::string_view name = mount[i];
-      if (name != "--server" && name != "--codec" && name != "--quality" && name != "--bitrate") {
-        return optionError(kCommand,
-                           "%s belongs before the second --server: a further mount takes only "
-                           "--server, --codec, --quality and --bitrate",
-                           mount[i]);
-      }
+  StationWords station;
+  StreamOptions options;
+  for (size_t from = 0; from < args.size() || options.mounts.empty();) {
+    MountWords mount;
+    const std::optional<size_t> taken =
+        readMountGroup(args.subspan(from), options.mounts.empty() ? &station : nullptr, mount);
+    if (!taken) return std::nullopt;
+    if (options.mounts.empty() && (station.data == nullptr || mount.server == nullptr))
+      return optionError(kCommand, "--data and --server are required");
+    if (options.mounts.empty() && !readStation(station, options)) return std::nullopt;
+    const std::optional<radio::Mount> read = readMount(mount);
+    if (!read) return std::nullopt;
+    for (const radio::Mount& earlier : options.mounts) {
+      if (sameMount(earlier.target, read->target))
+        return optionError(kCommand, "mount %s is given twice", read->target.mount.c_str());
     }
-    words.insert(words.end(), mount.begin(), mount.end());
-    const std::optional<StreamOptions> more = parseFirstMount(words);
-    if (!more) return std::nullopt;
-    auto sameMount = [&](const radio::IcecastTarget& target) {
-      return target.host == more->target.host && target.port == more->target.port &&
-             target.mount == more->target.mount;
-    };
-    if (sameMount(options->target) ||
-        std::any_of(options->moreMounts.begin(), options->moreMounts.end(),
-                    [&](const MountOptions& earlier) { return sameMount(earlier.target); })) {
-      return optionError(kCommand, "mount %s is given twice", more->target.mount.c_str());
-    }
-    options->moreMounts.push_back({more->target, more->encoder});
+    options.mounts.push_back(*read);
+    from += *taken;
   }
   // One render feeds every mount, so the sound is one for all: clean when
   // any mount is lossy, unless --exact asks otherwise.
-  const bool exactAsked = std::any_of(args.begin(), args.end(), [](const char* word) {
-    return std::string_view(word) == "--exact";
-  });
   const bool anyLossy = std::any_of(
-      options->moreMounts.begin(), options->moreMounts.end(),
-      [](const MountOptions& mount) { return mount.encoder.codec != radio::Codec::flac; });
-  if (!exactAsked && anyLossy) options->clean = true;
+      options.mounts.begin(), options.mounts.end(),
+      [](const radio::Mount& mount) { return mount.encoder.codec != radio::Codec::flac; });
+  options.clean = station.clean || (!station.exact && anyLossy);
   return options;
 }
 

@@ -6,8 +6,7 @@
 
 #include "command.h"
 #include "editions/edition.h"
-#include "station/encoder.h"
-#include "station/icecast_target.h"
+#include "station/broadcast.h"
 
 namespace quorvane::tool {
 
@@ -15,31 +14,24 @@ namespace quorvane::tool {
 // comes from a file or from this variable.
 inline constexpr const char* kPasswordVariable = "QUORVANE_SOURCE_PASSWORD";
 
-// One mount the station feeds, and how its sound is encoded.
-struct MountOptions {
-  radio::IcecastTarget target;
-  radio::EncoderSettings encoder;
-};
-
 struct StreamOptions {
   std::string dataDirectory;
-  radio::IcecastTarget target;
   std::string passwordFile;             // empty: the variable
   std::optional<int32_t> privateStart;  // nothing: the live song
   const Edition* edition = nullptr;
-  radio::EncoderSettings encoder;
-  // The mounts after the first (target and encoder above), each fed the
-  // same render; all on the first one's password.
-  std::vector<MountOptions> moreMounts;
+  // One or more, each fed the same render, all on one password.
+  std::vector<radio::Mount> mounts;
   // The clean sound, for every mount: the default unless every mount is
   // FLAC.
   bool clean = true;
 };
 
-// Parses --data DIR --server URL [--password-file FILE] [--live | --start T]
-// [--edition NAME] [--codec vorbis|opus|flac|mp3] [--quality Q]
-// [--bitrate KBPS] [--clean | --exact], then any number of further mounts, each
-// --server URL [--codec C] [--quality Q] [--bitrate KBPS].
+// Parses the station's options, --data DIR [--password-file FILE]
+// [--live | --start T] [--edition NAME] [--clean | --exact], and one group
+// of mount options per mount, each --server URL [--codec vorbis|opus|flac|mp3]
+// [--quality Q] [--bitrate KBPS]. The station's options go anywhere before
+// the second --server, among the first mount's; each further --server begins
+// a mount, which takes only its own options.
 // Says what is wrong and returns nothing when they do not describe a station.
 std::optional<StreamOptions> parseStreamOptions(Arguments args);
 

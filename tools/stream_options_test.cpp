@@ -76,8 +76,8 @@ TEST(StreamOptions, DefaultsAndChoices) {
       parse({"--data", data, "--server", "icecast://127.0.0.1:8000/q.ogg"});
   ASSERT_TRUE(defaults);
   EXPECT_FALSE(defaults->privateStart);
-  EXPECT_EQ(defaults->encoder.codec, radio::Codec::vorbis);
-  EXPECT_EQ(defaults->encoder.vorbisQuality, 5.0);
+  EXPECT_EQ(defaults->mounts[0].encoder.codec, radio::Codec::vorbis);
+  EXPECT_EQ(defaults->mounts[0].encoder.vorbisQuality, 5.0);
   EXPECT_TRUE(defaults->clean);
 
   const std::optional<StreamOptions> chosen =
@@ -85,8 +85,8 @@ TEST(StreamOptions, DefaultsAndChoices) {
              "--bitrate", "96", "--edition", "classic", "--password-file", "/p"});
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->privateStart, -64);
-  EXPECT_EQ(chosen->encoder.codec, radio::Codec::opus);
-  EXPECT_EQ(chosen->encoder.opusBitrate, 96);
+  EXPECT_EQ(chosen->mounts[0].encoder.codec, radio::Codec::opus);
+  EXPECT_EQ(chosen->mounts[0].encoder.opusBitrate, 96);
   EXPECT_EQ(chosen->passwordFile, "/p");
 
   // Several mounts from one station, each with its own codec.
@@ -95,13 +95,13 @@ TEST(StreamOptions, DefaultsAndChoices) {
              "icecast://h:8001/q.mp3", "--codec", "mp3", "--bitrate", "128", "--server",
              "icecast://h/q.opus", "--codec", "opus"});
   ASSERT_TRUE(both);
-  EXPECT_EQ(both->encoder.codec, radio::Codec::vorbis);
-  ASSERT_EQ(both->moreMounts.size(), 2u);
-  EXPECT_EQ(both->moreMounts[0].target.mount, "/q.mp3");
-  EXPECT_EQ(both->moreMounts[0].target.port, 8001);
-  EXPECT_EQ(both->moreMounts[0].encoder.codec, radio::Codec::mp3);
-  EXPECT_EQ(both->moreMounts[0].encoder.mp3Bitrate, 128);
-  EXPECT_EQ(both->moreMounts[1].encoder.codec, radio::Codec::opus);
+  ASSERT_EQ(both->mounts.size(), 3u);
+  EXPECT_EQ(both->mounts[0].encoder.codec, radio::Codec::vorbis);
+  EXPECT_EQ(both->mounts[1].target.mount, "/q.mp3");
+  EXPECT_EQ(both->mounts[1].target.port, 8001);
+  EXPECT_EQ(both->mounts[1].encoder.codec, radio::Codec::mp3);
+  EXPECT_EQ(both->mounts[1].encoder.mp3Bitrate, 128);
+  EXPECT_EQ(both->mounts[2].encoder.codec, radio::Codec::opus);
 
   // The upper half of the song as typed, the same 32 bits as counted back.
   const std::optional<StreamOptions> upper =
@@ -128,6 +128,50 @@ TEST(StreamOptions, CleanForLossyCodecsExactForFlac) {
     const std::optional<StreamOptions> options = parse(words);
     ASSERT_TRUE(options) << testing::PrintToString(c.extra);
     EXPECT_EQ(options->clean, c.clean) << testing::PrintToString(c.extra);
+  }
+}
+
+// The station's flags go anywhere before the second --server, among the
+// first mount's options, and are the station's whatever mount they follow.
+TEST(StreamOptions, StationFlagsAroundTheFirstServer) {
+  const std::string data = std::filesystem::temp_directory_path().string();
+  const std::string flac = "icecast://h/q.flac.ogg";
+  const std::string mp3 = "icecast://h/q.mp3";
+  struct Case {
+    std::vector<std::string> words;
+    bool clean;
+  };
+  const Case cases[] = {
+      {{"--clean", "--server", mp3, "--codec", "mp3", "--server", flac, "--codec", "flac"}, true},
+      {{"--server", mp3, "--clean", "--codec", "mp3", "--server", flac, "--codec", "flac"}, true},
+      {{"--server", flac, "--codec", "flac", "--clean", "--server", flac + "2", "--codec", "flac"},
+       true},
+      {{"--exact", "--server", mp3, "--codec", "mp3", "--server", flac, "--codec", "flac"}, false},
+      {{"--server", mp3, "--codec", "mp3", "--exact", "--server", flac, "--codec", "flac"}, false},
+      {{"--codec", "flac", "--server", flac, "--server", flac + "2", "--codec", "flac"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"--data", data};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    testing::internal::CaptureStderr();
+    const std::optional<StreamOptions> options = parse(words);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(options) << testing::PrintToString(c.words) << ": " << said;
+    ASSERT_EQ(options->mounts.size(), 2u) << testing::PrintToString(c.words);
+    EXPECT_EQ(options->clean, c.clean) << testing::PrintToString(c.words);
+    // Each mount keeps the codec written with it.
+    EXPECT_NE(options->mounts[0].target.mount, options->mounts[1].target.mount);
+    EXPECT_EQ(options->mounts[1].encoder.codec, radio::Codec::flac);
+  }
+
+  // After the second --server a station flag is refused with where it goes.
+  for (const char* flag : {"--clean", "--exact", "--live"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(parse({"--data", data, "--server", mp3, "--server", flac, flag}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("quorvane-tool stream: ") + flag +
+                  " belongs before the second --server: a further mount takes only --server, "
+                  "--codec, --quality and --bitrate\n");
   }
 }
 

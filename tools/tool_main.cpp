@@ -26,6 +26,7 @@ constexpr const char* kUsage =
     "                               --server; the source password comes from FILE or\n"
     "                               QUORVANE_SOURCE_PASSWORD\n"
     "  now                          the live measure and how far into it the clock is\n"
+    "  format                       the sound's format and the measure's length, a line each\n"
     "  --help                       this text\n"
     "  --version                    the version\n";
 
@@ -35,9 +36,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"digits", quorvane::tool::digitsCommand}, {"now", quorvane::tool::nowCommand},
-    {"render", quorvane::tool::renderCommand}, {"stream", quorvane::tool::streamCommand},
-    {"trace", quorvane::tool::traceCommand},
+    {"digits", quorvane::tool::digitsCommand}, {"format", quorvane::tool::formatCommand},
+    {"now", quorvane::tool::nowCommand},       {"render", quorvane::tool::renderCommand},
+    {"stream", quorvane::tool::streamCommand}, {"trace", quorvane::tool::traceCommand},
 };
 
 }  // namespace

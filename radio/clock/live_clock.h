@@ -2,13 +2,14 @@
 #include <chrono>
 #include <cstdint>
 
+#include "score/audio_format.h"
+
 namespace quorvane::radio {
 
 // The live song: measure 1 began at 2026-03-14 01:59:26 UTC (pi's 3.14 and
 // 1:59:26), and a measure follows every four seconds since, so every station
 // whose clock is right plays the same measure at the same moment.
 inline constexpr int64_t kLiveEpochUnixSeconds = 1773453566;
-inline constexpr int64_t kFramesPerMeasure = 176400;
 
 using WallClock = std::chrono::system_clock;
 

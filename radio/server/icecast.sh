@@ -11,6 +11,9 @@
 # configuration that holds them, RUN_DIR/icecast.xml, is readable by its owner
 # only too. Start the server with `icecast2 -c RUN_DIR/icecast.xml`.
 # RADIO_DATA=DIR puts the data directory's picture on the listening page.
+# RADIO_LISTENERS (1000) bounds the clients the server serves at once, the
+# listeners and the page's own requests among them; RADIO_SOURCES (8) the
+# stations' mounts it takes, stand-ins and relays included.
 set -euo pipefail
 
 usage() {
@@ -22,11 +25,17 @@ run_dir=$1
 port=$2
 bind_address=${3:-127.0.0.1}
 relay_source=${4:-}
+listeners=${RADIO_LISTENERS:-1000}
+sources=${RADIO_SOURCES:-8}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Everything below goes into an XML file through sed: only plain forms pass.
 [[ $port =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
   { echo "$0: '$port' is not a port number" >&2; exit 2; }
+for limit in listeners sources; do
+  [[ ${!limit} =~ ^[0-9]{1,6}$ ]] && [ "${!limit}" -ge 1 ] ||
+    { echo "$0: RADIO_${limit^^} must be a number from 1 to 999999, not '${!limit}'" >&2; exit 2; }
+done
 # Icecast's IPv6 listener and its links are not set up here; say so rather
 # than write a server that no link reaches.
 [[ $bind_address == *:* ]] &&
@@ -92,9 +101,12 @@ chmod 755 "$run_dir/web"
 cp /usr/share/icecast2/web/* "$run_dir/web/"
 cp "$here"/../web/* "$run_dir/web/"
 # RADIO_DATA, the data directory, lends the page its pi-walk picture, made a
-# PNG for browsers; formats are named, so no file name is read as one.
+# PNG for browsers; formats are named, so no file name is read as one. The
+# page shows what the window shows of it: the walk in its top-left 370x402
+# pixels (the 850x520 window draws the picture from 480,118); below the walk
+# the picture holds a mosaic that only looks like noise there.
 if [ -n "${RADIO_DATA:-}" ] && [ -f "$RADIO_DATA/graph.bmp" ] && command -v convert >/dev/null; then
-  convert "bmp:$(cd "$RADIO_DATA" && pwd)/graph.bmp" "png:$run_dir/web/graph.png" ||
+  convert "bmp:$(cd "$RADIO_DATA" && pwd)/graph.bmp" -crop 370x402+0+0 +repage "png:$run_dir/web/graph.png" ||
     echo "$0: the picture was not converted; the page shows none" >&2
 fi
 chmod 644 "$run_dir/web"/*
@@ -110,16 +122,22 @@ fi
 source_password=$(password source)
 relay_password=$(password relay)
 admin_password=$(password admin)
-sed -e "s|@HOSTNAME@|$advertised|" \
-  -e "s|@PORT@|$port|" \
-  -e "s|@BIND_ADDRESS@|$bind_address|" \
-  -e "s|@SOURCE_PASSWORD@|$source_password|" \
-  -e "s|@RELAY_PASSWORD@|$relay_password|" \
-  -e "s|@ADMIN_PASSWORD@|$admin_password|" \
-  -e "s|@RUN_DIR@|$run_dir|g" \
-  -e "s|@LOG_DIR@|$run_dir/log|" \
-  -e "s|@WEB_ROOT@|$run_dir/web|" \
-  -e "s|<!--@RELAY@-->|$relay|" \
-  -e "s|<!--@CHANGEOWNER@-->|$changeowner|" \
-  "$here/icecast.xml.in" >"$run_dir/icecast.xml.new"
+# The template is filled in by the shell itself and written by its builtin
+# printf: a password passed to sed or another program would stand in that
+# process's arguments, which every user of the machine can read.
+config=$(<"$here/icecast.xml.in")
+config=${config//@HOSTNAME@/"$advertised"}
+config=${config//@PORT@/"$port"}
+config=${config//@BIND_ADDRESS@/"$bind_address"}
+config=${config//@LISTENERS@/"$listeners"}
+config=${config//@SOURCES@/"$sources"}
+config=${config//@SOURCE_PASSWORD@/"$source_password"}
+config=${config//@RELAY_PASSWORD@/"$relay_password"}
+config=${config//@ADMIN_PASSWORD@/"$admin_password"}
+config=${config//@LOG_DIR@/"$run_dir/log"}
+config=${config//@WEB_ROOT@/"$run_dir/web"}
+config=${config//@RUN_DIR@/"$run_dir"}
+config=${config//<!--@RELAY@-->/"$relay"}
+config=${config//<!--@CHANGEOWNER@-->/"$changeowner"}
+printf '%s\n' "$config" >"$run_dir/icecast.xml.new"
 mv "$run_dir/icecast.xml.new" "$run_dir/icecast.xml"

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "score/audio_format.h"
+
 namespace quorvane::radio {
 
 // What the window would show while a measure plays, for the stream's title.
@@ -20,7 +22,7 @@ struct SoundBlock {
   uint32_t frames = 0;
   bool labelled = false;
   MeasureLabel label;
-  int16_t samples[2 * kCapacityFrames];
+  int16_t samples[kChannels * kCapacityFrames];
 };
 
 // One producer, one consumer: the render thread fills blocks ahead of the

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "score/audio_format.h"
+
 namespace quorvane::radio {
 
 enum class Codec { vorbis, opus, flac, mp3 };
@@ -23,6 +25,9 @@ struct EncoderSettings {
 inline bool isOgg(Codec codec) {
   return codec != Codec::mp3;
 }
+
+// The encoders take the sound as left and right interleaved.
+static_assert(kChannels == 2, "the encoders are stereo");
 
 // Turns the program's sound (16-bit stereo at 44100 Hz) into one continuous
 // stream that starts with its headers the moment the encoder is made. Each

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "score/audio_format.h"
 #include "station/encoder.h"
 
 namespace quorvane::radio {
@@ -29,9 +30,9 @@ class FlacEncoder : public Encoder {
                                                                         "quorvane") ||
         !FLAC__metadata_object_vorbiscomment_append_comment(comments_, entry, false) ||
         !FLAC__stream_encoder_set_ogg_serial_number(encoder_, serial) ||
-        !FLAC__stream_encoder_set_channels(encoder_, 2) ||
+        !FLAC__stream_encoder_set_channels(encoder_, kChannels) ||
         !FLAC__stream_encoder_set_bits_per_sample(encoder_, 16) ||
-        !FLAC__stream_encoder_set_sample_rate(encoder_, 44100) ||
+        !FLAC__stream_encoder_set_sample_rate(encoder_, kSampleRate) ||
         !FLAC__stream_encoder_set_compression_level(encoder_, 5) ||
         !FLAC__stream_encoder_set_streamable_subset(encoder_, true) ||
         !FLAC__stream_encoder_set_metadata(encoder_, &comments_, 1)) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "score/audio_format.h"
 #include "station/encoder.h"
 
 namespace quorvane::radio {
@@ -28,9 +29,9 @@ class Mp3Encoder : public Encoder {
   bool start(int bitrate) {
     lame_ = lame_init();
     if (lame_ == nullptr) return false;
-    lame_set_in_samplerate(lame_, 44100);
-    lame_set_out_samplerate(lame_, 44100);
-    lame_set_num_channels(lame_, 2);
+    lame_set_in_samplerate(lame_, kSampleRate);
+    lame_set_out_samplerate(lame_, kSampleRate);
+    lame_set_num_channels(lame_, kChannels);
     lame_set_mode(lame_, JOINT_STEREO);
     lame_set_VBR(lame_, vbr_off);
     lame_set_brate(lame_, bitrate);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "score/audio_format.h"
 #include "station/encoder.h"
 
 namespace quorvane::radio {
@@ -55,7 +56,8 @@ class OpusEncoder : public Encoder {
     if (comments.get() == nullptr) return false;
     const OpusEncCallbacks callbacks{&OpusEncoder::write, &OpusEncoder::close};
     int status = OPE_OK;
-    encoder_ = ope_encoder_create_callbacks(&callbacks, this, comments.get(), 44100, 2, 0, &status);
+    encoder_ = ope_encoder_create_callbacks(&callbacks, this, comments.get(), kSampleRate,
+                                            kChannels, 0, &status);
     if (encoder_ == nullptr || status != OPE_OK) return false;
     // A page at least every 200 ms, so a station sends its sound in step with
     // the clock and not in bursts of a second.

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "score/audio_format.h"
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 
 namespace quorvane::radio {
 
@@ -16,7 +16,6 @@ namespace {
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-constexpr int kConnectTimeoutMilliseconds = 2000;
 constexpr milliseconds kFirstBackoff{250};
 constexpr milliseconds kLongestBackoff{4000};
 

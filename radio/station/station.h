@@ -26,6 +26,8 @@ class Station {
   // Sent this long before it is due: the listeners' margin. The ring's
   // lead on top of it absorbs the measures whose preparation takes longest.
   static constexpr std::chrono::milliseconds kAhead{1000};
+  // How long one attempt to reach the server may take.
+  static constexpr int kConnectTimeoutMilliseconds = 2000;
 
   Station(IcecastSender& sender, const EncoderSettings& encoder,
           const std::atomic<bool>& stopRequested);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "score/audio_format.h"
 #include "station/encoder.h"
 
 namespace quorvane::radio {
@@ -30,7 +31,8 @@ class VorbisEncoder : public Encoder {
   bool start(double quality, uint32_t serial, std::string& pages) {
     vorbis_info_init(&info_);
     vorbis_comment_init(&comment_);
-    if (vorbis_encode_init_vbr(&info_, 2, 44100, static_cast<float>(quality / 10.0)) != 0) {
+    if (vorbis_encode_init_vbr(&info_, kChannels, kSampleRate,
+                               static_cast<float>(quality / 10.0)) != 0) {
       return false;
     }
     vorbis_comment_add_tag(&comment_, "TITLE", "quorvane");

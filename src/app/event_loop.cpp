@@ -2,161 +2,167 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "app/command.h"
 #include "app/line_input.h"
 #include "app/mpris_service.h"
 #include "app/screen.h"
+#include "app/song_controls.h"
 #include "app/window_raise.h"
 #include "score/audio_format.h"
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 #include "song/song_driver.h"
-#include "song/song_position.h"
 
 namespace quorvane {
 
 namespace {
 
 constexpr const char* kJumpPrompt = "Enter measure to jump to";
+// What the jump prompt keeps: a buffer of 256 with its terminating zero.
+constexpr size_t kJumpTextCapacity = 255;
 // SDL 1.2 cannot wait for an event with a timeout, and its own SDL_WaitEvent
 // polls at this interval. The measure's work and the clock are looked at as
 // often: the work has a whole measure of slack, and the clock moves only when
 // the device takes its next buffer, every 95 or 186 ms.
 constexpr Uint32 kPollInterval = 10;
 
-struct LoopState {
-  bool running = true;
-  std::string clockShown;
-  uint64_t songDrawsSeen = 0;
-  char jumpText[256] = {};
-};
-
-bool replayDue(const Engine& engine) {
-  return engine.transport().replayDue();
-}
-
-// Draws the clock when its text has changed or the song drew, which may have
-// covered it, and shows only its area; during a replay it is shown with the
-// song's drawing.
-void updateClock(Engine& engine, SdlHost& host, const ScreenLayout& layout, LoopState& state) {
-  const Transport::Place place = engine.transport().place();
-  std::string text = clockText(place.measure, place.loopPos);
-  if (text == state.clockShown && host.songDraws() == state.songDrawsSeen) return;
-  const SDL_Rect drawn = drawText(host.screen(), text.c_str(), layout.clockGrey, layout.clockX,
-                                  layout.clockLine, layout.clockSize, host.textStyle());
-  if (replayDue(engine)) {
-    host.flip();
-  } else {
-    SDL_UpdateRect(host.screen(), drawn.x, drawn.y, drawn.w, drawn.h);
-  }
-  state.clockShown = std::move(text);
-  state.songDrawsSeen = host.songDraws();
-}
-
-void handleKey(SDLKey key, Engine& engine, SdlHost& host, const ScreenLayout& layout,
-               LoopState& state) {
-  switch (key) {
-    case SDLK_ESCAPE:
-      state.running = false;
-      break;
-    case SDLK_SPACE:
-      engine.transport().pause().toggleByUser();
-      break;
-    case SDLK_b:
-      engine.transport().pause().hold();
-      seekBack(engine);
-      break;
-    case SDLK_n:
-      engine.transport().pause().hold();
-      seekForward(engine);
-      break;
-    case SDLK_j: {
-      engine.transport().pause().hold();
-      SdlEventSource events;
-      inputData(host.screen(), state.jumpText, sizeof state.jumpText, kJumpPrompt, host.textStyle(),
-                events);
-      // The prompt's blanking runs into the picture; put it back.
-      drawPicture(host.screen(), layout);
-      host.flip();
-      // Whatever the prompt covered is drawn again, the clock too.
-      state.clockShown.clear();
-      seekJump(engine, state.jumpText);
-      break;
-    }
-    case SDLK_r:
-      engine.transport().pause().hold();
-      seekRestart(engine);
-      break;
-    default:
-      break;
-  }
-}
-
-// The media player's calls, each answered by the key that does the same, in
-// the same place of the loop as a key.
-class KeyControls : public PlayerControls {
+// The main loop's state between passes. The jump prompt is one of its
+// states: while it is open the keys go to the line typed, and the song, the
+// media player and the clock are served as ever.
+class MainLoop {
  public:
-  KeyControls(Engine& engine, SdlHost& host, const ScreenLayout& layout, LoopState& state)
-      : engine_(engine), host_(host), layout_(layout), state_(state) {}
+  MainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player)
+      : engine_(engine), host_(host), layout_(layout), player_(player), song_(engine) {}
 
-  void playPause() override { press(SDLK_SPACE); }
-  void play() override {
-    if (engine_.transport().pause().pausedByUser()) press(SDLK_SPACE);
-  }
-  void pause() override {
-    if (!engine_.transport().pause().pausedByUser()) press(SDLK_SPACE);
-  }
-  void next() override { press(SDLK_n); }
-  void previous() override { press(SDLK_b); }
-  void raise() override { raiseWindow(); }
-  void quit() override { press(SDLK_ESCAPE); }
-  int64_t positionMicroseconds() const override {
-    constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
-    return int64_t{engine_.transport().loopPos()} * kMicrosecondsPerSecond / kBytesPerSecond;
+  void run() {
+    while (running_) {
+      mainLoopStep(engine_);
+      takeEvents();
+      const PlayingPosition playing = song_.playing();
+      if (player_ != nullptr) serveMediaPlayer(playing);
+      if (jumpPrompt_) jumpPrompt_->redraw();
+      if (!song_.pausedByUser()) updateClock(playing);
+      // A replay runs its measures back to back; between them the loop sleeps.
+      if (song_.replayDue()) continue;
+      host_.presentHeldBack();
+      SDL_Delay(kPollInterval);
+    }
   }
 
  private:
-  void press(SDLKey key) { handleKey(key, engine_, host_, layout_, state_); }
+  void takeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_KEYDOWN) {
+        takeKey(event.key.keysym.sym);
+      } else if (event.type == SDL_QUIT) {
+        running_ = false;
+      }
+      SDL_Delay(1);
+    }
+  }
+
+  // A key ends or adds to the line at an open prompt; the keys after the one
+  // that ends it are commands again.
+  void takeKey(SDLKey key) {
+    if (jumpPrompt_) {
+      if (jumpPrompt_->key(key)) jumpToTyped();
+    } else if (const std::optional<Command> command = commandForKey(key, song_.pausedByUser())) {
+      obey(*command);
+    }
+  }
+
+  void obey(Command command) {
+    switch (command) {
+      case Command::pause:
+        song_.setPausedByUser(true);
+        break;
+      case Command::play:
+        song_.setPausedByUser(false);
+        break;
+      case Command::back:
+        song_.back();
+        break;
+      case Command::forward:
+        song_.forward();
+        break;
+      case Command::restart:
+        song_.restart();
+        break;
+      case Command::jump:
+        // The measure is asked for first; the line's end makes the jump.
+        jumpPrompt_.emplace(host_.screen(), kJumpPrompt, host_.textStyle(), kJumpTextCapacity);
+        break;
+      case Command::quit:
+        running_ = false;
+        break;
+    }
+  }
+
+  // Return and Escape both jump, to the text typed so far.
+  void jumpToTyped() {
+    jumpPrompt_->close();
+    const std::string typed = jumpPrompt_->line().text();
+    jumpPrompt_.reset();
+    // The prompt's blanking runs into the picture; put it back.
+    drawPicture(host_.screen(), layout_);
+    host_.flip();
+    // Whatever the prompt covered is drawn again, the clock too.
+    clockShown_.clear();
+    song_.jump(typed);
+  }
+
+  // The media player's calls are obeyed as keys are. The sound menu hears of
+  // the measure playing and the user's pause; a replay runs through its
+  // measures in silence, and only where it lands is told.
+  void serveMediaPlayer(const PlayingPosition& playing) {
+    constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
+    const int64_t intoMeasure = int64_t{playing.loopPos} * kMicrosecondsPerSecond / kBytesPerSecond;
+    for (PlayerCall call : player_->process(intoMeasure)) {
+      if (call == PlayerCall::raise) raiseWindow();
+      if (const std::optional<Command> command = commandForCall(call, song_.pausedByUser())) {
+        obey(*command);
+      }
+    }
+    if (song_.replayDue()) return;
+    player_->publish({.measure = playing.measure, .paused = song_.pausedByUser()});
+  }
+
+  // Draws the clock when its text has changed or the song drew, which may
+  // have covered it, and shows only its area; during a replay it is shown
+  // with the song's drawing.
+  void updateClock(const PlayingPosition& playing) {
+    std::string text = clockText(playing.measure, playing.loopPos);
+    if (text == clockShown_ && host_.songDraws() == songDrawsSeen_) return;
+    const SDL_Rect drawn = drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.clockX,
+                                    layout_.clockLine, layout_.clockSize, host_.textStyle());
+    if (song_.replayDue()) {
+      host_.flip();
+    } else {
+      SDL_UpdateRect(host_.screen(), drawn.x, drawn.y, drawn.w, drawn.h);
+    }
+    clockShown_ = std::move(text);
+    songDrawsSeen_ = host_.songDraws();
+  }
 
   Engine& engine_;
   SdlHost& host_;
   const ScreenLayout& layout_;
-  LoopState& state_;
+  MprisService* player_;
+  SongControls song_;
+  bool running_ = true;
+  std::optional<LinePrompt> jumpPrompt_;
+  std::string clockShown_;
+  uint64_t songDrawsSeen_ = 0;
 };
-
-// The sound menu hears of the measure playing and the user's pause. A replay
-// runs through its measures in silence; only where it lands is told.
-void serveMediaPlayer(MprisService& player, KeyControls& controls, const Engine& engine) {
-  player.process(controls);
-  if (replayDue(engine)) return;
-  player.publish({.measure = engine.transport().totalMeasure(),
-                  .paused = engine.transport().pause().pausedByUser()});
-}
 
 }  // namespace
 
 void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player) {
-  LoopState state;
-  KeyControls controls(engine, host, layout, state);
-  while (state.running) {
-    mainLoopStep(engine);
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_KEYDOWN) {
-        handleKey(event.key.keysym.sym, engine, host, layout, state);
-      } else if (event.type == SDL_QUIT) {
-        state.running = false;
-      }
-      SDL_Delay(1);
-    }
-    if (player != nullptr) serveMediaPlayer(*player, controls, engine);
-    if (!engine.transport().pause().pausedByUser()) updateClock(engine, host, layout, state);
-    // A replay runs its measures back to back; between them the loop sleeps.
-    if (replayDue(engine)) continue;
-    host.presentHeldBack();
-    SDL_Delay(kPollInterval);
-  }
+  MainLoop(engine, host, layout, player).run();
 }
 
 }  // namespace quorvane

@@ -7,10 +7,11 @@
 
 namespace quorvane {
 
-// The main loop of the SDL programs until Escape or the window's close: the
-// song's share of each pass, the keys, and the clock every tenth of a second
-// unless the user has paused. The media player, when there is one, is served
-// between the keys and the clock.
+// The main loop of the SDL programs until Escape, the window's close or the
+// media player's Quit: the song's share of each pass, the keys, the media
+// player when there is one, the jump prompt while it is open, and the clock
+// unless the user has paused. Keys and the media player's calls become the
+// same commands, obeyed in the same place of the pass.
 void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout,
                  MprisService* player = nullptr);
 

@@ -13,8 +13,6 @@ constexpr int kFieldGrey = 11;
 constexpr int kAnswerGrey = 13;
 constexpr int kBlankGrey = 7;
 constexpr int kPixelsPerPromptCharacter = 10;
-constexpr Uint32 kPerEventDelay = 5;
-constexpr Uint32 kPerPassDelay = 10;
 
 constexpr signed char kReturn = 13;
 constexpr signed char kEscape = 27;
@@ -26,51 +24,60 @@ bool isAccepted(signed char c) {
 
 }  // namespace
 
-int inputData(SDL_Surface* surface, char* answer, size_t capacity, const char* prompt,
-              const TextStyle& style, EventSource& events) {
-  const int promptWidth = kPixelsPerPromptCharacter * static_cast<int>(std::strlen(prompt));
-  auto draw = [&](const char* text, int grey, int x) {
-    drawTextAt(surface, text, grey, x + kTextMargin, style.inputTop, kSmallTextSize, style);
-  };
-  int result = 1;
-  bool finished = false;
-  size_t count = 0;
-  answer[0] = 0;
-
-  draw(prompt, kPromptGrey, 0);
-  draw(kField, kFieldGrey, promptWidth - 1);
-  events.present(surface);
-
-  while (!finished) {
-    SDL_Event event;
-    while (events.poll(&event)) {
-      if (event.type == SDL_KEYDOWN) {
-        // Keys act through the low 8 bits of their symbol: keypad 8 (264) erases.
-        const auto c = static_cast<signed char>(event.key.keysym.sym & 0xff);
-        if (c == kReturn) {
-          finished = true;
-        } else if (c == kEscape) {
-          result = 0;
-          finished = true;
-        } else if (c == kBackspace) {
-          if (count > 0) answer[--count] = 0;
-        } else if (isAccepted(c) && count + 1 < capacity) {
-          answer[count++] = c;
-          answer[count] = 0;
-        }
-      }
-      events.delay(kPerEventDelay);
-    }
-    events.delay(kPerPassDelay);
-    draw(kField, kFieldGrey, promptWidth - 10);
-    draw(answer, kAnswerGrey, promptWidth);
-    events.present(surface);
+LineInput::State LineInput::key(int symbol) {
+  if (state_ != State::typing) return state_;
+  const auto c = static_cast<signed char>(symbol & 0xff);
+  if (c == kReturn) {
+    state_ = State::returned;
+  } else if (c == kEscape) {
+    state_ = State::escaped;
+  } else if (c == kBackspace) {
+    if (!text_.empty()) text_.pop_back();
+  } else if (isAccepted(c) && text_.size() < capacity_) {
+    text_.push_back(c);
   }
+  return state_;
+}
 
+LinePrompt::LinePrompt(SDL_Surface* surface, const char* prompt, const TextStyle& style,
+                       size_t capacity)
+    : surface_(surface),
+      prompt_(prompt),
+      style_(style),
+      promptWidth_(kPixelsPerPromptCharacter * static_cast<int>(std::strlen(prompt))),
+      line_(capacity) {
+  draw(prompt_, kPromptGrey, 0);
+  draw(kField, kFieldGrey, promptWidth_ - 1);
+  show();
+}
+
+bool LinePrompt::key(int symbol) {
+  changed_ = true;
+  return line_.key(symbol) != LineInput::State::typing;
+}
+
+void LinePrompt::redraw() {
+  if (!changed_) return;
+  changed_ = false;
+  draw(kField, kFieldGrey, promptWidth_ - 10);
+  draw(line_.text().c_str(), kAnswerGrey, promptWidth_);
+  show();
+}
+
+void LinePrompt::close() {
+  changed_ = true;
+  redraw();
   draw(kBlank, kBlankGrey, 0);
-  draw(kBlank, kBlankGrey, promptWidth - 10);
-  events.present(surface);
-  return result;
+  draw(kBlank, kBlankGrey, promptWidth_ - 10);
+  show();
+}
+
+void LinePrompt::draw(const char* text, int grey, int x) const {
+  drawTextAt(surface_, text, grey, x + kTextMargin, style_.inputTop, kSmallTextSize, style_);
+}
+
+void LinePrompt::show() const {
+  if (surface_ != nullptr) SDL_Flip(surface_);
 }
 
 }  // namespace quorvane

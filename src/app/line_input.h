@@ -2,31 +2,63 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
 
 #include "app/text.h"
 
 namespace quorvane {
 
-// Where the modal line input takes its events from and shows its drawing;
-// the program uses SDL's queue and screen, the tests a scripted list.
-class EventSource {
+// The line typed at a prompt, one key at a time. Return or Escape ends it,
+// and an ended line takes no more keys: whatever is typed after them is the
+// program's again.
+class LineInput {
  public:
-  virtual ~EventSource() = default;
-  virtual bool poll(SDL_Event* event) = 0;
-  virtual void delay(Uint32 milliseconds) = 0;
-  virtual void present(SDL_Surface* surface) = 0;
+  enum class State { typing, returned, escaped };
+
+  // Keeps up to `capacity` characters; further characters are ignored.
+  explicit LineInput(size_t capacity) : capacity_(capacity) {}
+
+  // Applies a key by the low 8 bits of its symbol, so that keypad 8 (264)
+  // erases and keypad minus (269) returns. Returns the state after it.
+  State key(int symbol);
+
+  State state() const { return state_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  size_t capacity_;
+  std::string text_;
+  State state_ = State::typing;
 };
 
-class SdlEventSource : public EventSource {
+// A prompt on the window's input line with the line typed at it: the prompt
+// and its field are drawn when it opens, the field and the text again
+// whenever the main loop asks, and both blanked when it closes. Each draw is
+// shown at once. Main thread.
+class LinePrompt {
  public:
-  bool poll(SDL_Event* event) override { return SDL_PollEvent(event) != 0; }
-  void delay(Uint32 milliseconds) override { SDL_Delay(milliseconds); }
-  void present(SDL_Surface* surface) override { SDL_Flip(surface); }
-};
+  LinePrompt(SDL_Surface* surface, const char* prompt, const TextStyle& style, size_t capacity);
 
-// Reads one typed line into `answer` (capacity bytes, always zero-terminated;
-// characters beyond it are ignored). Returns 1 after Return, 0 after Escape.
-int inputData(SDL_Surface* surface, char* answer, size_t capacity, const char* prompt,
-              const TextStyle& style, EventSource& events);
+  // Takes a key; true when it ended the line.
+  bool key(int symbol);
+  const LineInput& line() const { return line_; }
+
+  // Draws the field and the text typed so far, once a key has come since the
+  // last draw, or first after the opening.
+  void redraw();
+  // Draws the field and the text a last time, then blanks the prompt's line.
+  void close();
+
+ private:
+  void draw(const char* text, int grey, int x) const;
+  void show() const;
+
+  SDL_Surface* surface_;
+  const char* prompt_;
+  TextStyle style_;
+  int promptWidth_;
+  LineInput line_;
+  bool changed_ = true;
+};
 
 }  // namespace quorvane

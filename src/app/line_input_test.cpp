@@ -8,71 +8,50 @@
 namespace quorvane {
 namespace {
 
-// Plays back a list of key symbols as key-down events, one per poll.
-class ScriptedKeys : public EventSource {
- public:
-  explicit ScriptedKeys(std::vector<int> symbols) : symbols_(std::move(symbols)) {}
-  bool poll(SDL_Event* event) override {
-    if (next_ == symbols_.size()) return false;
-    *event = {};
-    event->type = SDL_KEYDOWN;
-    event->key.keysym.sym = static_cast<SDLKey>(symbols_[next_++]);
-    return true;
-  }
-  void delay(Uint32) override {}
-  void present(SDL_Surface*) override {}
+using State = LineInput::State;
 
- private:
-  std::vector<int> symbols_;
-  size_t next_ = 0;
-};
-
-struct Typed {
-  int result;
-  std::string text;
-};
-
-Typed type(std::vector<int> symbols, size_t capacity = 256) {
-  ScriptedKeys keys(std::move(symbols));
-  std::vector<char> answer(capacity, 'x');
-  const int result =
-      inputData(nullptr, answer.data(), capacity, "Enter measure to jump to", TextStyle{}, keys);
-  return {result, answer.data()};
+LineInput type(const std::vector<int>& symbols, size_t capacity = 255) {
+  LineInput line(capacity);
+  for (int symbol : symbols) line.key(symbol);
+  return line;
 }
 
 TEST(LineInput, KeySequences) {
   struct Case {
     std::vector<int> keys;
-    int result;
+    State state;
     const char* text;
   } cases[] = {
-      {{'1', '2', SDLK_BACKSPACE, '5', SDLK_RETURN}, 1, "15"},
-      {{'7', SDLK_ESCAPE}, 0, "7"},
-      {{SDLK_BACKSPACE, '3', SDLK_RETURN}, 1, "3"},
-      {{SDLK_RETURN}, 1, ""},
-      // Keys queued behind the ending key still count; Return after Escape stays 0.
-      {{'4', SDLK_ESCAPE, '2', SDLK_RETURN}, 0, "42"},
+      {{'1', '2', SDLK_BACKSPACE, '5'}, State::typing, "15"},
+      {{'1', '2', SDLK_BACKSPACE, '5', SDLK_RETURN}, State::returned, "15"},
+      {{'7', SDLK_ESCAPE}, State::escaped, "7"},
+      {{SDLK_BACKSPACE, '3', SDLK_RETURN}, State::returned, "3"},
+      {{SDLK_RETURN}, State::returned, ""},
+      // The keys after the ending key are not the line's: a seek key queued
+      // behind Return stays a seek key, and Return after Escape changes nothing.
+      {{'4', SDLK_ESCAPE, '2', SDLK_RETURN}, State::escaped, "4"},
+      {{'4', '0', SDLK_RETURN, 'j', '9', SDLK_BACKSPACE, SDLK_ESCAPE}, State::returned, "40"},
       // Keypad 8 (264) erases like Backspace, keypad minus (269) ends like Return.
-      {{'9', '8', SDLK_KP8, SDLK_KP_MINUS}, 1, "9"},
+      {{'9', '8', SDLK_KP8, SDLK_KP_MINUS}, State::returned, "9"},
       // Accepted: 32..57, 65..90, 97..122; ignored: 58..64, 91..96, 123..127, controls.
       {{' ', '!', '/', '0', ':', '@', 'A', 'Z', '[', '`', 'a', 'z', '{', 127, 9, SDLK_RETURN},
-       1,
+       State::returned,
        " !/0AZaz"},
   };
   for (const Case& c : cases) {
-    const Typed typed = type(c.keys);
-    EXPECT_EQ(typed.result, c.result) << c.text;
-    EXPECT_EQ(typed.text, c.text);
+    const LineInput line = type(c.keys);
+    EXPECT_EQ(line.state(), c.state) << c.text;
+    EXPECT_EQ(line.text(), c.text);
   }
 }
 
-TEST(LineInput, TypingPastTheBufferIsIgnored) {
+TEST(LineInput, TypingPastTheCapacityIsIgnored) {
   std::vector<int> keys(300, '9');
   keys.push_back(SDLK_BACKSPACE);
   keys.push_back('1');
   keys.push_back(SDLK_RETURN);
-  const Typed typed = type(keys, 8);
-  EXPECT_EQ(typed.text, "9999991");
+  EXPECT_EQ(type(keys, 7).text(), "9999991");
+  EXPECT_EQ(type(keys).text(), std::string(254, '9') + "1");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "score/audio_format.h"
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 
 namespace quorvane {
 
@@ -21,7 +22,7 @@ constexpr const char* kArtist = "quorvane";
 // A bus that does not answer within this time is no bus: the song must not
 // wait on it at start-up.
 constexpr uint64_t kCallTimeoutMicroseconds = 2'000'000;
-constexpr int64_t kMeasureMicroseconds = 4'000'000;
+constexpr int64_t kMeasureMicroseconds = int64_t{kSecondsPerMeasure} * 1'000'000;
 
 MprisService& serviceOf(void* userdata) {
   return *static_cast<MprisService*>(userdata);
@@ -46,12 +47,9 @@ std::string albumOf(uint32_t measure) {
 
 // The vtables' handlers reach the service's private state through here.
 struct MprisService::Handlers {
-  using Action = void (PlayerControls::*)();
-
-  template <Action action>
-  static int call(sd_bus_message* message, void* userdata, sd_bus_error*) {
-    MprisService& service = serviceOf(userdata);
-    (service.controls_->*action)();
+  template <PlayerCall call>
+  static int take(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    serviceOf(userdata).calls_.push_back(call);
     return sd_bus_reply_method_return(message, "");
   }
 
@@ -106,9 +104,7 @@ struct MprisService::Handlers {
 
   static int position(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                       void* userdata, sd_bus_error*) {
-    const MprisService& service = serviceOf(userdata);
-    const int64_t at = service.controls_->positionMicroseconds();
-    return sd_bus_message_append(reply, "x", at);
+    return sd_bus_message_append(reply, "x", serviceOf(userdata).positionMicroseconds_);
   }
 
   static int metadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
@@ -140,8 +136,8 @@ constexpr uint64_t kChanges = SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE;
 
 const sd_bus_vtable kRootVtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("Raise", "", "", H::call<&PlayerControls::raise>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Quit", "", "", H::call<&PlayerControls::quit>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Raise", "", "", H::take<PlayerCall::raise>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Quit", "", "", H::take<PlayerCall::quit>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_PROPERTY("CanQuit", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanRaise", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("HasTrackList", "b", H::no, 0, kConst),
@@ -154,15 +150,12 @@ const sd_bus_vtable kRootVtable[] = {
 
 const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("PlayPause", "", "", H::call<&PlayerControls::playPause>,
-                  SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Play", "", "", H::call<&PlayerControls::play>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Pause", "", "", H::call<&PlayerControls::pause>, SD_BUS_VTABLE_UNPRIVILEGED),
-    // The song has no end to stop at: Stop pauses it.
-    SD_BUS_METHOD("Stop", "", "", H::call<&PlayerControls::pause>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Next", "", "", H::call<&PlayerControls::next>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Previous", "", "", H::call<&PlayerControls::previous>,
-                  SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("PlayPause", "", "", H::take<PlayerCall::playPause>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Play", "", "", H::take<PlayerCall::play>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Pause", "", "", H::take<PlayerCall::pause>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Stop", "", "", H::take<PlayerCall::stop>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Next", "", "", H::take<PlayerCall::next>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Previous", "", "", H::take<PlayerCall::previous>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Seek", "x", "", H::ignore, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("SetPosition", "ox", "", H::ignore, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("OpenUri", "s", "", H::openUri, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -236,20 +229,20 @@ MprisService::~MprisService() {
   sd_bus_flush_close_unref(bus_);
 }
 
-void MprisService::process(PlayerControls& controls) {
-  if (bus_ == nullptr) return;
-  controls_ = &controls;
+std::vector<PlayerCall> MprisService::process(int64_t positionMicroseconds) {
+  if (bus_ == nullptr) return {};
+  positionMicroseconds_ = positionMicroseconds;
   int result = 0;
   do {
     result = sd_bus_process(bus_, nullptr);
   } while (result > 0);
-  controls_ = nullptr;
   if (result < 0) {
     sd_bus_slot_unref(playerSlot_);
     sd_bus_slot_unref(rootSlot_);
     playerSlot_ = rootSlot_ = nullptr;
     bus_ = sd_bus_close_unref(bus_);
   }
+  return std::exchange(calls_, {});
 }
 
 void MprisService::publish(const PlayerState& state) {

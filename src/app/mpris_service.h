@@ -2,27 +2,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct sd_bus sd_bus;
 typedef struct sd_bus_slot sd_bus_slot;
 
 namespace quorvane {
 
-// What a media player control asks for; the main loop answers each with the
-// key that does the same.
-class PlayerControls {
- public:
-  virtual ~PlayerControls() = default;
-  virtual void playPause() = 0;  // space
-  virtual void play() = 0;       // space, when paused
-  virtual void pause() = 0;      // space, when playing
-  virtual void next() = 0;       // n
-  virtual void previous() = 0;   // b
-  virtual void raise() = 0;
-  virtual void quit() = 0;  // Escape
-  // How far into the measure playing the sound is.
-  virtual int64_t positionMicroseconds() const = 0;
-};
+// The calls of a media player control that the program answers.
+enum class PlayerCall { playPause, play, pause, stop, next, previous, raise, quit };
 
 // What the sound menu shows of the song.
 struct PlayerState {
@@ -41,8 +29,9 @@ struct DesktopIdentity {
 DesktopIdentity desktopIdentityOf(const char* programName);
 
 // The program as an MPRIS media player on the session bus. Everything runs
-// on the thread that calls process(), the main thread: a call from the bus is
-// handled between two passes of the main loop, as a key would be.
+// on the thread that calls process(), the main thread: the calls from the bus
+// are answered there and handed to the main loop, which obeys them where it
+// obeys the keys.
 class MprisService {
  public:
   // Connects to the session bus and takes the player's name, or, when another
@@ -57,9 +46,11 @@ class MprisService {
   // A file:// URL of the picture, or empty.
   void setArtUrl(std::string url) { artUrl_ = std::move(url); }
 
-  // Handles whatever has arrived, without waiting, with the controls given.
+  // Answers whatever has arrived, without waiting, and returns the calls in
+  // the order they came. A question for the position is answered with
+  // `positionMicroseconds`, how far into the measure playing the sound is.
   // A lost bus ends the service quietly; the music plays on.
-  void process(PlayerControls& controls);
+  std::vector<PlayerCall> process(int64_t positionMicroseconds);
   // Tells the bus when the measure or the pause has changed.
   void publish(const PlayerState& state);
 
@@ -75,7 +66,8 @@ class MprisService {
   std::string busName_;
   DesktopIdentity identity_;
   std::string artUrl_;
-  PlayerControls* controls_ = nullptr;  // set only within process()
+  std::vector<PlayerCall> calls_;  // gathered within process()
+  int64_t positionMicroseconds_ = 0;
   PlayerState state_{};
   bool published_ = false;
 };

@@ -11,12 +11,13 @@
 
 #include "app/desktop_session.h"
 #include "app/device_format.h"
+#include "app/error_box.h"
 #include "app/event_loop.h"
+#include "app/program_options.h"
 #include "app/screen.h"
 #include "app/screen_saver.h"
 #include "app/sdl_host.h"
 #include "app/software_presentation.h"
-#include "app/sound_mode.h"
 #include "app/text.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
@@ -70,7 +71,8 @@ StageFailure checkFont(const Edition& edition) {
   return kStatusNoFont;
 }
 
-// A device that cannot be opened at all ends the process at once.
+// A device that cannot be opened at all ends the process at once, after a
+// box that says so: started from a menu, nobody reads standard error.
 StageFailure openSound(const Edition& edition, Engine& engine) {
   SDL_AudioSpec wanted = {};
   wanted.freq = kSampleRate;
@@ -81,14 +83,19 @@ StageFailure openSound(const Edition& edition, Engine& engine) {
   wanted.userdata = &engine.transport();
   SDL_AudioSpec granted = {};
   if (SDL_OpenAudio(&wanted, &granted) < 0) {
-    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", SDL_GetError());
+    const std::string reason = SDL_GetError();
+    std::fprintf(stderr, "AudioMixer, Unable to open audio: %s\n", reason.c_str());
+    showErrorBox((std::string(edition.programName) +
+                  " cannot play: the sound device could not be opened (" + reason + ")")
+                     .c_str());
     std::exit(kStatusOpenAudioFailed);
   }
   if (formatIsUsable(granted)) return std::nullopt;
   std::fprintf(stderr,
                "%s: the sound device offers %d Hz, format 0x%04x, %d channels; the music "
-               "needs 44100 Hz, signed 16-bit little-endian (0x8010), 2 channels\n",
-               edition.programName, granted.freq, granted.format, granted.channels);
+               "needs %d Hz, signed 16-bit little-endian (0x%04x), %d channels\n",
+               edition.programName, granted.freq, granted.format, granted.channels, kSampleRate,
+               AUDIO_S16LSB, kChannels);
   return kStatusWrongAudioFormat;
 }
 
@@ -137,18 +144,26 @@ int leave(int status) {
 
 int runProgram(const Edition& edition, int argc, const char* const* argv) {
   std::string error;
-  const std::optional<bool> clean =
-      cleanModeWanted(argc, argv, std::getenv("QUORVANE_CLEAN"), error);
-  if (!clean) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+  const std::optional<ProgramOptions> options =
+      parseProgramOptions(argc, argv, std::getenv("QUORVANE_CLEAN"), error);
+  if (!options) {
+    std::fprintf(stderr, "%s: %s\n", edition.programName, error.c_str());
     return kStatusUsage;
+  }
+  if (options->action == ProgramOptions::Action::kHelp) {
+    std::fputs(programUsage(edition.programName).c_str(), stdout);
+    return 0;
+  }
+  if (options->action == ProgramOptions::Action::kVersion) {
+    std::printf("%s %s\n", edition.programName, QUORVANE_VERSION);
+    return 0;
   }
   // Worker threads may outlive the main loop; the state they use never dies
   // and stays reachable until the process ends.
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
-  if (*clean) engine->mixer().makeClean();  // before the device starts
+  if (options->clean) engine->mixer().makeClean();  // before the device starts
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;

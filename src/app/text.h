@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "song/host.h"
+
 namespace quorvane {
 
 // How an edition lays out text: the current edition spaces lines by the point
@@ -9,11 +11,11 @@ namespace quorvane {
 struct TextStyle {
   int fixedLinePitch = 0;  // 0: point size + 2
   int redTint = 15;        // added to the red of the foreground, mod 256
-  int inputTop = 502;      // pixel row of the modal line input's top
+  int inputTop = 502;      // pixel row of the line input's top
 };
 
 inline constexpr int kTextMargin = 10;
-inline constexpr int kSmallTextSize = 14;
+inline constexpr int kSmallTextSize = Host::kTextSize;
 
 struct TextPlacement {
   int left;

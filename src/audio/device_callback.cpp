@@ -41,7 +41,7 @@ void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, 
         wide = play.clean->wideLoop.data() + (source + loopPos - play.mainLoop.data()) / 2;
       }
       CleanMix& clean = *play.clean;
-      const uint32_t frames = chunk / 4;  // devices take whole frames
+      const uint32_t frames = chunk / kBytesPerFrame;  // devices take whole frames
       uint8_t* log = nullptr;
       if (clean.logged + frames <= clean.reductionLog.size()) {
         log = clean.reductionLog.data() + clean.logged;

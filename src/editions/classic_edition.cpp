@@ -12,7 +12,8 @@ namespace quorvane {
 
 namespace {
 
-constexpr int kDrawTextSize = 14;  // drawText's size, used for everything but the panel's numbers
+// drawText's size, used for everything but the panel's numbers.
+constexpr int kDrawTextSize = Host::kTextSize;
 
 // The about screen of the first edition: the title, then four rows of prose,
 // each padded so that it reads the same wherever it is drawn again.

@@ -101,10 +101,10 @@ bool loadWav(const SampleFiles& files, const char* name, Material out) {
   if (fileFormat.freq != kSampleRate || fileFormat.format != AUDIO_S16LSB ||
       fileFormat.channels != kChannels) {
     std::fprintf(stderr,
-                 "Warning: %s is %d Hz, format 0x%04x, %d channels, not 44100 Hz 16-bit "
+                 "Warning: %s is %d Hz, format 0x%04x, %d channels, not %d Hz 16-bit "
                  "stereo; it is played as it is\n",
                  name, fileFormat.freq, static_cast<unsigned>(fileFormat.format),
-                 fileFormat.channels);
+                 fileFormat.channels, kSampleRate);
   }
   out.data = data;
   out.len = len;

@@ -7,15 +7,21 @@ namespace quorvane {
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
-inline constexpr uint32_t kBytesPerFrame = 4;
-inline constexpr uint32_t kBytesPerSecond = 176400;
-inline constexpr uint32_t kMeasureBytes = 705600;  // four seconds
-inline constexpr uint32_t kChunkBytes = 44100;     // a quarter second; the mixdown's unit
+inline constexpr uint32_t kBytesPerFrame = kChannels * sizeof(int16_t);
+inline constexpr uint32_t kBytesPerSecond = kSampleRate * kBytesPerFrame;
+inline constexpr uint32_t kSecondsPerMeasure = 4;
+inline constexpr uint32_t kFramesPerMeasure = kSecondsPerMeasure * kSampleRate;
+inline constexpr uint32_t kMeasureBytes = kFramesPerMeasure * kBytesPerFrame;
+static_assert(kBytesPerSecond == 176400 && kMeasureBytes == 705600, "the song's sizes");
+inline constexpr uint32_t kChunkBytes = 44100;  // a quarter second; the mixdown's unit
 inline constexpr int kChunksPerMeasure = 16;
 inline constexpr uint32_t kStepBytes = 22050;  // a sixteenth at 120 BPM
 inline constexpr uint32_t kSwingBytes = 7350;  // odd steps come a third of a step late
 inline constexpr int kStepsPerMeasure = 32;
 inline constexpr uint32_t kDrumCellBytes = 88200;  // half a second of the drum kit
+static_assert(kChunkBytes * kChunksPerMeasure == kMeasureBytes &&
+                  kStepBytes * kStepsPerMeasure == kMeasureBytes,
+              "chunks and steps tile the measure");
 inline constexpr uint32_t kMeasuresPerSection = 32;
 inline constexpr uint32_t kMeasuresPerGroup = 8;
 // The material every sample holds at least: the first edition folds offsets

@@ -12,8 +12,7 @@
 namespace quorvane {
 namespace {
 
-constexpr uint32_t kFrameBytes = 4;
-constexpr uint32_t kFadeBytes = kHitFadeFrames * kFrameBytes;
+constexpr uint32_t kFadeBytes = kHitFadeFrames * kBytesPerFrame;
 constexpr int32_t kOne = 32768;
 constexpr int kAudibleWord = 16;  // -66 dBFS
 
@@ -35,8 +34,8 @@ int16_t wordAt(const uint8_t* bytes, uint64_t at) {
 // The word at byte `at` of a hit of `len` bytes, weighted by the ramps at
 // the ends that have one.
 int16_t rampedWord(const uint8_t* src, uint32_t at, uint32_t len, HitEdges edges) {
-  const uint32_t fromStart = at / kFrameBytes;
-  const uint32_t fromEnd = (len - at - 1) / kFrameBytes;
+  const uint32_t fromStart = at / kBytesPerFrame;
+  const uint32_t fromEnd = (len - at - 1) / kBytesPerFrame;
   const int32_t weight =
       std::min(edges.in && fromStart < kHitFadeFrames ? hitFadeWeight(fromStart) : kOne,
                edges.out && fromEnd < kHitFadeFrames ? hitFadeWeight(fromEnd) : kOne);
@@ -82,9 +81,9 @@ void mixFadedHit(uint8_t* dst, const uint8_t* src, uint32_t len, int volume, Hit
 void fadeSeam(uint8_t* measure, uint32_t measureBytes, uint32_t seam) {
   for (uint32_t k = 0; k < kHitFadeFrames; ++k) {
     const int32_t weight = hitFadeWeight(k);
-    for (uint32_t word = 0; word < kFrameBytes; word += 2) {
-      for (const int64_t at :
-           {int64_t{seam} + k * kFrameBytes + word, int64_t{seam} - (k + 1) * kFrameBytes + word}) {
+    for (uint32_t word = 0; word < kBytesPerFrame; word += 2) {
+      for (const int64_t at : {int64_t{seam} + k * kBytesPerFrame + word,
+                               int64_t{seam} - (k + 1) * kBytesPerFrame + word}) {
         if (at < 0 || at + 2 > measureBytes) continue;
         const auto faded = static_cast<int16_t>(wordAt(measure, at) * weight / kOne);
         std::memcpy(measure + at, &faded, sizeof faded);

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "score/audio_format.h"
+
 namespace quorvane {
 
 // The clean mode's edges: every hit starts and ends inside sounding material,
 // and a hard cut there is heard as a tick. A raised-cosine ramp of this many
 // frames (10 ms) takes the hit in and out instead; it left fewer ticks than
 // 3 ms from every start measured (scripts/sound/measure_clean.sh).
-inline constexpr uint32_t kHitFadeFrames = 441;
+inline constexpr uint32_t kHitFadeFrames = kSampleRate / 100;
 
 // Weight of frame `k` of a ramp, from just above 0 (k = 0) to just under 1
 // (k = kHitFadeFrames - 1), in 1/32768ths.

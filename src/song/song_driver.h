@@ -32,10 +32,9 @@ struct MeasureTrace {
 //   startSong(engine);
 //   while (running) { mainLoopStep(engine); ... events, clock ... }
 //
-// The seek keys are in song_position.h; the app holds the device (see
-// PauseState) before calling them. A trace, where one is taken, is passed to
-// each step; the mixer must report its mixdowns meanwhile (see
-// Mixer::reportMixdowns).
+// The seeks are in song_position.h; each holds the device itself (see
+// PauseState). A trace, where one is taken, is passed to each step; the mixer
+// must report its mixdowns meanwhile (see Mixer::reportMixdowns).
 
 // Reads the start position, loads the samples of its section (their flags
 // set, as if loaders had fetched them) and then the drum kit. When the drum

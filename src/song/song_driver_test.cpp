@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFramesPerMeasure = kMeasureBytes / kBytesPerFrame;
 constexpr uint32_t kFramesPerCell = kDrumCellBytes / kBytesPerFrame;
 
 int16_t ramp(uint32_t f) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "score/audio_format.h"
+
 namespace quorvane {
 
+// The program's own format unless a test asks for another.
 struct WavFormat {
-  uint32_t rate = 44100;
+  uint32_t rate = kSampleRate;
   uint16_t bits = 16;
-  uint16_t channels = 2;
+  uint16_t channels = kChannels;
 };
 
 // Writes a PCM WAV file holding `data` as its sample bytes. Returns false when

@@ -1,9 +1,9 @@
 # The programs on the desktop, driven as a sound menu drives them: playerctl
 # on a private session bus finds each edition, reads its measure, pauses,
-# resumes and skips it as the keys do; a second start in the same directory
-# brings the first forward and ends; a killed program leaves no lock behind;
-# the screen saver comes on while the music plays; without a session bus the
-# music plays as ever.
+# resumes and skips it as the keys do, also while the jump prompt is open; a
+# second start in the same directory brings the first forward and ends; a
+# killed program leaves no lock behind; the screen saver comes on while the
+# music plays; without a session bus the music plays as ever.
 source "$(dirname "$0")/lib.sh"
 
 # A session bus of the test's own, ended with it.
@@ -136,6 +136,20 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   playerctl -p "$player" previous
   sleep 1
   await_position "$before" $((before + 2)) "$player: previous"
+
+  # The jump prompt is a state of the main loop, not a loop of its own: while
+  # it is open the song plays on and the sound menu is answered and obeyed,
+  # and its Return makes the jump.
+  press "$window" j
+  xdotool type --delay 80 "4000"
+  playerctl -p "$player" pause
+  expect_status "$player" Paused
+  playerctl -p "$player" play
+  expect_status "$player" Playing
+  before=$(stored_position)
+  wait_for_position $((before + 2)) 20
+  press "$window" Return
+  await_position 4000 4002 "$player: the jump typed while the sound menu paused and resumed"
 
   # A second start in the same directory brings the first forward, over the
   # window that had the focus, and ends.

@@ -10,9 +10,8 @@ readonly JUMP_TEXTS=("" "abc" "-5" "$(printf '9%.0s' $(seq 300))" "99999999999" 
 
 # storm N [queued]: N keys drawn from b, n, r, space and j with one of the
 # texts. A storm typed while the main loop waits is queued whole, so it stays
-# short and types short texts. Prompts end with Return, never Escape: a busy
-# program reads the keys queued behind a prompt's last key into that prompt,
-# and were one of them a j, the Escape meant for its prompt would quit.
+# short and types short texts. Prompts end with Return, never Escape: were
+# the j of a prompt dropped from SDL's full queue, its Escape would quit.
 storm() {
   local keys=() texts=("${JUMP_TEXTS[@]}")
   [ "${2:-}" = queued ] && texts=("" "abc" "-5" "40")

@@ -56,6 +56,18 @@ fail() {
   exit 1
 }
 
+# poll_until SECONDS WHAT CMD...: runs CMD every 0.1 s until it succeeds;
+# after SECONDS the test fails, saying what it waited for.
+poll_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited $seconds s for $what"
+    sleep 0.1
+  done
+}
+
 # start_display [WIDTHxHEIGHT]: Xvfb on a free display number, with a screen
 # of 1024x768 unless another size is given. Tests run side by side and start
 # and stop servers often: a number is drawn at random from a wide range, so
@@ -321,25 +333,18 @@ landed() {
     [ "$(stored_position)" -ge "$at" ]
 }
 
-# jump_after_storm WINDOW MEASURE: the jump, typed again until it lands. A
-# program still busy with a storm of queued keys reads the keys queued behind
-# a prompt's Return into that prompt, so a jump typed behind the storm may
-# become part of another answer. Once the queue is drained, the jump typed
-# again lands; typed behind our own jump, it only adds to its answer
-# ("1050j1050" reads as 1050).
+# jump_after_storm WINDOW MEASURE: a jump typed once behind a storm lands,
+# however many keys of the storm are still queued: the keys behind a
+# prompt's Return are keys again, never part of its answer.
 jump_after_storm() {
   local window=$1 at=$2
-  local attempt
-  for attempt in 1 2 3 4; do
-    [ "$attempt" = 1 ] || echo "the jump to $at did not land in a minute; typed again"
-    type_jump "$window" "$at"
-    for _ in $(seq 600); do
-      landed "$at" && return 0
-      still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-      sleep 0.1
-    done
+  type_jump "$window" "$at"
+  for _ in $(seq 1200); do
+    landed "$at" && return 0
+    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
+    sleep 0.1
   done
-  fail "no landing at $at after four jumps a minute apart: the position files hold $(stored_value "$E2E_DIR/data/meas1.txt") and $(stored_value "$E2E_DIR/data/meas2.txt")"
+  fail "no landing at $at within two minutes of the jump: the position files hold $(stored_value "$E2E_DIR/data/meas1.txt") and $(stored_value "$E2E_DIR/data/meas2.txt")"
 }
 
 # wait_for_sound_bytes N SECONDS: until the device has written N bytes.

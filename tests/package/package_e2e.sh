@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package, end to end: `make deb`, lintian, desktop-file-validate,
+# The Debian package, end to end: `make deb`, lintian, desktop-file-validate, appstreamcli,
 # installed with apt and played by two freshly created users from their
 # homes, then removed. It installs into this machine's /usr and creates
 # users, so it runs as root on a machine meant for it (CI), on its own and
@@ -26,6 +26,7 @@ source tests/e2e/lib.sh
 SHARE=/usr/share/quorvane
 USERS=()
 INSTALLED=""
+MADE_SETTINGS=""  # /etc/quorvane, made by this test for the station's unit
 
 # The users and the package go again whatever happened; then lib.sh's own
 # clean-up, with the status the test ended with.
@@ -37,6 +38,7 @@ package_cleanup() {
   for user in "${USERS[@]}"; do
     userdel --force --remove "$user" 2>/dev/null || true
   done
+  [ -z "$MADE_SETTINGS" ] || rm -rf /etc/quorvane
   [ -n "$INSTALLED" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quorvane >/dev/null 2>&1
   (exit "$status")
   cleanup
@@ -137,6 +139,21 @@ for entry in quorvane quorvane-classic; do
   desktop-file-validate "/usr/share/applications/$entry.desktop" ||
     fail "$entry.desktop does not validate"
 done
+# The station's unit, as an administrator would set it up from the manual.
+unit_settings=/etc/quorvane/station-primary.conf
+[ ! -e /etc/quorvane ] || fail "/etc/quorvane exists already"
+MADE_SETTINGS=yes
+install -d -m 700 /etc/quorvane
+cp /usr/share/doc/quorvane/examples/station-primary.conf "$unit_settings"
+install -m 600 /dev/null /etc/quorvane/source-password
+systemd-analyze verify quorvane-station@primary.service >"$E2E_DIR/unit.txt" 2>&1 ||
+  fail "the station's unit does not verify: $(cat "$E2E_DIR/unit.txt")"
+[ ! -s "$E2E_DIR/unit.txt" ] || fail "systemd-analyze warns of the station's unit: $(cat "$E2E_DIR/unit.txt")"
+rm -r /etc/quorvane
+MADE_SETTINGS=""
+metainfo=/usr/share/metainfo/example.c_seed_c41777a4.Quorvane.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$E2E_DIR/appstream.txt" 2>&1 ||
+  fail "the AppStream metainfo does not validate: $(cat "$E2E_DIR/appstream.txt")"
 [ "$(readlink -f "$SHARE/vera.ttf")" = /usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf ] ||
   fail "vera.ttf is not a link to Debian's font"
 for size in 16 32 48 256; do
@@ -156,6 +173,10 @@ bob_state="$(home_of "$bob")/.local/state/quorvane"
 step "the tools and the manual pages, as $alice"
 [ "$(as_user "$alice" quorvane-tool --version)" = "quorvane-tool $version" ] ||
   fail "quorvane-tool --version from the PATH"
+for program in quorvane quorvane-classic; do
+  [ "$(as_user "$alice" "$program" --version)" = "$program $version" ] ||
+    fail "$program --version through its launcher"
+done
 for page in quorvane quorvane-classic quorvane-tool; do
   as_user "$alice" man --warnings -l "/usr/share/man/man1/$page.1.gz" >"$E2E_DIR/man.txt" 2>"$E2E_DIR/man.err"
   [ ! -s "$E2E_DIR/man.err" ] || fail "man $page warns: $(cat "$E2E_DIR/man.err")"

@@ -1,24 +1,20 @@
-// The listening page in Debian's chromium, headless, at a phone's viewport
-// and at a desktop's: it loads from Icecast's web root, fits the screen,
-// shows the picture and the live measure, picks a stream the browser plays,
-// and plays it with currentTime advancing steadily. The sound decoded in the
-// page is captured there (Web Audio) and written out for the caller to match
-// against `render`.
-// Usage: node listening_page.js URL SECONDS OUT_PREFIX
-// writes OUT_PREFIX-<viewport>.raw (16-bit stereo at 44100 Hz) and
-// OUT_PREFIX-<viewport>.start (the Unix time in ms its first frame was heard).
-const puppeteer = require("puppeteer-core");
+// The listening page in Debian's chromium or firefox-esr, headless, at a
+// phone's first screen and at a laptop's: it loads from Icecast's web root,
+// has the player and the live measure, clock and digits on the first screen,
+// shows the walk of the picture, picks a stream the browser plays, and plays
+// it with currentTime advancing steadily and no media error. In chromium the
+// sound decoded in the page is captured there (Web Audio) and written out for
+// the caller to match against `render`.
+// Usage: node listening_page.js BROWSER URL SECONDS OUT_PREFIX
+// writes, in chromium, OUT_PREFIX-<viewport>.raw (16-bit stereo at 44100 Hz)
+// and OUT_PREFIX-<viewport>.start (the Unix time in ms its first frame was heard).
 const fs = require("fs");
-const os = require("os");
-const path = require("path");
+const { launch, viewports } = require("./browsers");
 
-const [url, secondsText, outPrefix] = process.argv.slice(2);
+const [browserName, url, secondsText, outPrefix] = process.argv.slice(2);
 const seconds = Number(secondsText);
-const viewports = [
-  { name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  { name: "desktop", width: 1280, height: 800 },
-];
-// What the page picks in Chromium (which plays both).
+const capturing = browserName === "chromium";
+// What the page picks in either browser (both play MP3).
 const stream = "/quorvane.mp3";
 
 function fail(message) {
@@ -87,18 +83,36 @@ async function listen(browser, viewport) {
   await page.setViewport(viewport);
   const response = await page.goto(url, { waitUntil: "load" });
   if (!response.ok()) return fail(`${viewport.name}: the page answered ${response.status()}`);
-  const layout = await page.evaluate(() => ({
-    overflow: document.documentElement.scrollWidth - window.innerWidth,
-    picture: document.getElementById("picture").naturalWidth,
-    pictureWidth: document.getElementById("picture").getBoundingClientRect().width,
-    source: document.getElementById("player").currentSrc,
-  }));
-  console.log(`${viewport.name}: ${JSON.stringify(layout)}`);
+  const layout = await page.evaluate(() => {
+    const bottom = id => Math.round(document.getElementById(id).getBoundingClientRect().bottom);
+    const picture = document.getElementById("picture");
+    return {
+      overflow: document.documentElement.scrollWidth - window.innerWidth,
+      screen: window.innerHeight,
+      player: bottom("player"),
+      live: bottom("live"),
+      picture: `${picture.naturalWidth}x${picture.naturalHeight}`,
+      source: document.getElementById("player").currentSrc,
+    };
+  });
+  console.log(`${browserName} ${viewport.name}: ${JSON.stringify(layout)}`);
   if (layout.overflow > 0) fail(`${viewport.name}: the page is ${layout.overflow} px too wide`);
-  if (!(layout.picture > 0)) fail(`${viewport.name}: the pi-walk picture did not load`);
+  if (layout.player > layout.screen || layout.live > layout.screen) {
+    fail(`${viewport.name}: the player ends at ${layout.player} px and the live line at ` +
+         `${layout.live} px, below the first screen of ${layout.screen} px`);
+  }
+  // The walk alone, as the window shows it.
+  if (layout.picture !== "370x402") fail(`${viewport.name}: the picture is ${layout.picture}`);
   if (!layout.source.endsWith(stream)) fail(`${viewport.name}: it plays '${layout.source}'`);
 
-  await page.evaluate(startCapture);
+  await page.evaluate(() => {
+    window.mediaErrors = [];
+    const player = document.getElementById("player");
+    player.addEventListener("error", () => window.mediaErrors.push(
+      `${player.error.code} ${player.error.message} at ${player.currentTime.toFixed(2)} s`));
+  });
+  if (!capturing) await page.evaluate(() => document.getElementById("player").play());
+  if (capturing) await page.evaluate(startCapture);
   const times = [];
   const pieces = [];
   for (let second = 0; second < seconds; ++second) {
@@ -107,9 +121,10 @@ async function listen(browser, viewport) {
     // busy machine, the page's clock does not.
     times.push(await page.evaluate(() => [performance.now() / 1000,
                                           document.getElementById("player").currentTime]));
-    pieces.push(Buffer.from(await page.evaluate(takeCaptured), "base64"));
+    if (capturing) pieces.push(Buffer.from(await page.evaluate(takeCaptured), "base64"));
   }
-  const heardFrom = await page.evaluate(() => window.heardFrom);
+  const heardFrom = capturing ? await page.evaluate(() => window.heardFrom) : 0;
+  const mediaErrors = await page.evaluate(() => window.mediaErrors);
   const shown = await page.evaluate(() => ({
     line: document.getElementById("now-playing").textContent,
     measure: document.getElementById("measure").textContent,
@@ -118,6 +133,7 @@ async function listen(browser, viewport) {
   }));
   await page.close();
 
+  if (mediaErrors.length) fail(`${viewport.name}: the player reported errors: ${mediaErrors.join("; ")}`);
   console.log(`${viewport.name}: currentTime ${times.map(t => t[1].toFixed(2)).join(" ")}`);
   console.log(`${viewport.name}: now playing: ${shown.line}`);
   // Once playing (three seconds allowed for the start), currentTime keeps
@@ -136,23 +152,16 @@ async function listen(browser, viewport) {
       !/^0x[0-9A-F]{8}$/.test(shown.digits)) {
     fail(`${viewport.name}: it shows measure '${shown.measure}', clock '${shown.clock}', digits '${shown.digits}'`);
   }
+  if (!capturing) return;
   fs.writeFileSync(`${outPrefix}-${viewport.name}.raw`, Buffer.concat(pieces));
   fs.writeFileSync(`${outPrefix}-${viewport.name}.start`, `${Math.round(heardFrom)}\n`);
 }
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qv-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    userDataDir: profile,
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--autoplay-policy=no-user-gesture-required"],
-  });
+  const { browser, close } = await launch(browserName);
   try {
     for (const viewport of viewports) await listen(browser, viewport);
   } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 })().catch(error => fail(error.stack));

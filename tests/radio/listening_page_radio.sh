@@ -1,8 +1,9 @@
-# The listening page served from Icecast's web root, in a real headless
-# chromium at a phone's viewport and at a desktop's: it fits, shows the
-# pi-walk picture and the live measure, plays the station (MP3, which the
-# page picks first), and the sound it decodes is the song second by second,
-# without a lost frame.
+# The listening page served from Icecast's web root, in real headless
+# chromium and firefox-esr at a phone's first screen and at a laptop's: it
+# fits, has the player and the live line on the first screen, shows the walk,
+# plays the station (MP3, which the page picks first) without a media error,
+# and in chromium the sound it decodes is the song second by second, without
+# a lost frame.
 # RADIO_PAGE_SECONDS (default 20) is how long each viewport listens.
 source "$(dirname "$0")/radio_lib.sh"
 
@@ -18,11 +19,13 @@ start_icecast server "$port"
 start_station station server "$port" /quorvane.ogg \
   --server "icecast://127.0.0.1:$port/quorvane.mp3" --codec mp3
 start=$(wait_for_join station)
-sleep 2
-node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" "$SECONDS_HEARD" \
+start_sound_server
+node "$here/listening_page.js" chromium "http://127.0.0.1:$port/listen.html" "$SECONDS_HEARD" \
   "$E2E_DIR/page" || page_failed="the page in chromium"
+node "$here/listening_page.js" firefox "http://127.0.0.1:$port/listen.html" 8 \
+  "$E2E_DIR/page-firefox" || page_failed="${page_failed:+$page_failed and }the page in firefox-esr"
 
-for viewport in phone desktop; do
+for viewport in phone laptop; do
   heard="$E2E_DIR/page-$viewport.raw"
   [ "$(file_size "$heard")" -ge $(( (SECONDS_HEARD - 2) * 176400 )) ] ||
     fail "$viewport: the page captured $(file_size "$heard") bytes"

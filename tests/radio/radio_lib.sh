@@ -31,6 +31,19 @@ free_port() {
   fail "no free port found"
 }
 
+# start_sound_server: a PulseAudio server with a sink that plays nowhere, for
+# the browsers, which expect one as on a desktop; PULSE_SERVER points at it.
+start_sound_server() {
+  local dir="$E2E_DIR/pulse"
+  mkdir -p "$dir"
+  env HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" pulseaudio --daemonize=no \
+    --exit-idle-time=-1 --use-pid-file=false -n --load="module-null-sink sink_name=nowhere" \
+    --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" >"$dir/log" 2>&1 &
+  RADIO_PIDS+=($!)
+  export PULSE_SERVER="unix:$dir/native"
+  poll_until 20 "the sound server to listen (its log: $dir/log)" test -S "$dir/native"
+}
+
 # start_icecast NAME PORT [RELAY_SOURCE]: a server in $E2E_DIR/NAME, waited for
 # until its status answers. Sets ICECAST_PID_<NAME>.
 start_icecast() {

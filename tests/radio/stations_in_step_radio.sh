@@ -1,17 +1,19 @@
 # Two stations started 5 s apart with --live send the same measure at the
 # same wall-clock second: the titles Icecast shows for them change together,
-# and two listeners that tune in at the same moment hear the same frames.
+# and two listeners that tune in at the same moment hear the same frames,
+# each in the sound asked for between its mounts.
 # Prints the largest gap seen between the two stations.
 source "$(dirname "$0")/radio_lib.sh"
 
 port=$(free_port)
 start_icecast server "$port"
 # Each station feeds two mounts: MP3 carries the titles Icecast shows, FLAC
-# the exact sound.
-start_station first server "$port" /first.mp3 --codec mp3 --live \
+# the sound as rendered. The sound is the station's, asked for between its
+# mounts: clean on the first, exact on the second.
+start_station first server "$port" /first.mp3 --codec mp3 --live --clean \
   --server "icecast://127.0.0.1:$port/first.flac.ogg" --codec flac
 sleep 5
-start_station second server "$port" /second.mp3 --codec mp3 \
+start_station second server "$port" /second.mp3 --codec mp3 --exact \
   --server "icecast://127.0.0.1:$port/second.flac.ogg" --codec flac
 start_first=$(wait_for_join first)
 start_second=$(wait_for_join second)
@@ -32,13 +34,14 @@ listen "$port" /second.flac.ogg 8 "$E2E_DIR/second.raw" >"$E2E_DIR/second.live" 
 wait "$first_listener" "$!"
 start=$((start_first < start_second ? start_first : start_second))
 live=$(cat "$E2E_DIR/first.live")
-render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/render.raw" --clean
-first=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/first.raw" "$live")
-second=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/second.raw" "$live")
+render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/clean.raw" --clean
+render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/exact.raw"
+first=$(match "$start" "$E2E_DIR/clean.raw" "$E2E_DIR/first.raw" "$live")
+second=$(match "$start" "$E2E_DIR/exact.raw" "$E2E_DIR/second.raw" "$live")
 echo "first: $first"
 echo "second: $second"
 [ "$(field differing "$first")" = 0 ] && [ "$(field differing "$second")" = 0 ] ||
-  fail "a station's sound differs from the render"
+  fail "a station's sound differs from the render in its mode: $(cat "$E2E_DIR/first.log" "$E2E_DIR/second.log")"
 apart=$(( $(field lag "$first") - $(field lag "$second") ))
 awk -v a=$apart 'BEGIN { printf "the two listeners started %.3f s of song apart\n", (a < 0 ? -a : a) / 44100 }'
 [ ${apart#-} -le 22050 ] || fail "the listeners heard places $apart frames apart"

@@ -1,4 +1,4 @@
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 
 #include <gtest/gtest.h>
 

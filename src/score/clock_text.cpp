@@ -1,4 +1,4 @@
-#include "song/clock_text.h"
+#include "score/clock_text.h"
 
 #include <cstdio>
 
@@ -7,7 +7,6 @@
 namespace quorvane {
 
 std::string clockText(uint32_t totalMeasure, uint32_t loopPos) {
-  constexpr uint32_t kSecondsPerMeasure = 4;
   // Wraps like the song position itself.
   const uint32_t seconds = kSecondsPerMeasure * totalMeasure;
   char text[64];

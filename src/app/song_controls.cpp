@@ -1,0 +1,42 @@
+#include "app/song_controls.h"
+
+#include "song/engine.h"
+#include "song/song_position.h"
+
+namespace quorvane {
+
+void SongControls::setPausedByUser(bool paused) {
+  PauseState& pause = engine_.transport().pause();
+  if (pause.pausedByUser() != paused) pause.toggleByUser();
+}
+
+void SongControls::back() {
+  seekBack(engine_);
+}
+
+void SongControls::forward() {
+  seekForward(engine_);
+}
+
+void SongControls::restart() {
+  seekRestart(engine_);
+}
+
+void SongControls::jump(std::string_view typed) {
+  seekJump(engine_, typed);
+}
+
+bool SongControls::pausedByUser() const {
+  return engine_.transport().pause().pausedByUser();
+}
+
+bool SongControls::replayDue() const {
+  return engine_.transport().replayDue();
+}
+
+PlayingPosition SongControls::playing() const {
+  const Transport::Place place = engine_.transport().place();
+  return {.measure = place.measure, .loopPos = place.loopPos};
+}
+
+}  // namespace quorvane

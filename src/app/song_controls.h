@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane {
+
+class Engine;
+
+// Where the song is heard: the measure playing and the bytes of it played.
+struct PlayingPosition {
+  uint32_t measure = 0;
+  uint32_t loopPos = 0;
+};
+
+// The song as the program's commands move it and as the window and the media
+// player read it: the programs reach the song's position and pause only
+// through here. A seek holds the device itself, once; the user's pause is
+// asked for as a state, so asking twice changes nothing.
+// Main thread.
+class SongControls {
+ public:
+  explicit SongControls(Engine& engine) : engine_(engine) {}
+
+  void setPausedByUser(bool paused);
+  void back();
+  void forward();
+  void restart();
+  // To the measure typed at the prompt (see seekJump).
+  void jump(std::string_view typed);
+
+  bool pausedByUser() const;
+  // While a silent replay runs, the measure playing is one it passes through.
+  bool replayDue() const;
+  // Read as a pair under the audio lock.
+  PlayingPosition playing() const;
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace quorvane
