@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "editions/current_edition.h"
+#include "song/song_driver.h"
+#include "song/song_position.h"
 #include "testing/deferred_threads_host.h"
 #include "testing/song_fixture.h"
 
@@ -78,6 +80,25 @@ TEST(SeedHandoff, PiPositionDropsTheTopThreeBits) {
   EXPECT_EQ(seeds.seed(rng), 0x885A308Du);
   EXPECT_STREQ(seeds.shown().shownDigits, "885A308D");
   EXPECT_EQ(rng.state(), 0x885A308Du);
+}
+
+// A seek asks at once for the digits of every hand-off of its replay, as the
+// start-up does: the first hand-off after a replay's first measure, which no
+// earlier hand-off asked for, finds its digits asked for early.
+TEST(SeedHandoff, ASeekAsksEarlyForTheHandOffsOfItsReplay) {
+  SongRig rig(1, 1);
+  ASSERT_TRUE(rig.start());
+  rig.play(1);
+  seekJump(rig.engine, "1002");  // replays 970 to 1001
+  for (int pass = 0; pass < 16 && rig.engine.seeds().handoff().newDigit != 976; ++pass) {
+    rig.settle();
+  }
+  ASSERT_EQ(rig.engine.seeds().handoff().newDigit, 976);
+  EXPECT_NE(rig.engine.seeds().handoff().early, nullptr);
+  DigitHandoff reference;
+  reference.newDigit = 976;
+  pi(&reference);
+  EXPECT_STREQ(rig.engine.seeds().handoff().newpiDigits, reference.newpiDigits);
 }
 
 }  // namespace
