@@ -87,7 +87,7 @@ void BM_MeasureWork(benchmark::State& state) {
     }
     state.ResumeTiming();
     for (uint32_t m = 1; m <= kMeasures; ++m) {
-      song.engine.play.totalMeasure.store(m);
+      song.engine.transport().startAt(m);
       const double threadsBefore = song.host.threadSeconds;
       const Clock::time_point start = Clock::now();
       prepareMeasure(song.engine);
@@ -139,7 +139,7 @@ void BM_StartUpToFirstSound(benchmark::State& state) {
       state.SkipWithError("the data directory has no drum kit");
       return;
     }
-    song.engine.rules.startSong(song.engine);
+    startSong(song.engine);
     while (song.host.paused) mainLoopStep(song.engine);
     state.SetIterationTime(secondsSince(start));
     song.host.joinAll();

@@ -7,13 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "audio/mixdown.h"
 #include "audio/reverb.h"
 #include "platform/simd_level.h"
 #include "score/audio_format.h"
 #include "sequencer/drum_voices.h"
 #include "sequencer/step_sequencer.h"
-#include "song/engine_audio.h"
-#include "testing/engine_fixture.h"
+#include "testing/sequencer_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -35,20 +35,21 @@ std::vector<uint8_t> noise(uint32_t bytes, int amplitude, uint32_t seed) {
 }
 
 void BM_RemixLoops(benchmark::State& state) {
-  EngineFixture f;
+  PlayState play(2 * kMeasureBytes);
+  LoopMix mix;
   const std::vector<uint8_t> measure = noise(kMeasureBytes, 6000, 1);
   for (int slot = 0; slot < kLiveSlots; ++slot) {
-    LoopSlot& s = f.engine.slots.sounds[slot];
+    LoopSlot& s = mix.slots.sounds[slot];
     s.buffer = static_cast<uint8_t*>(std::malloc(kMeasureBytes));
     std::memcpy(s.buffer, measure.data(), kMeasureBytes);
     s.mixLevel = kFullVolume;
   }
   uint32_t measureNumber = 0;
   for (auto _ : state) {
-    f.engine.play.totalMeasure = ++measureNumber;
-    f.engine.arranger.intRand1 = static_cast<int>(measureNumber);  // a variation now and then
-    remixLoops(f.engine);
-    benchmark::DoNotOptimize(f.engine.play.mainLoop.data());
+    play.totalMeasure = ++measureNumber;
+    mix.intRand1 = static_cast<int>(measureNumber);  // a variation now and then
+    remixLoops(play, mix);
+    benchmark::DoNotOptimize(play.mainLoop.data());
   }
 }
 BENCHMARK(BM_RemixLoops)->Unit(benchmark::kMillisecond);
@@ -87,9 +88,9 @@ BENCHMARK(BM_ReverbEchoPasses)
 
 // A dense primary layer: every step but two in each half, long hits, echo.
 void BM_BuildSequencePrimary(benchmark::State& state) {
-  EngineFixture f;
+  SequencerRig f;
   const std::vector<uint8_t> sample = noise(kSampleBytes, 8000, 3);
-  SequencerContext context = f.engine.sequencerContext(0);
+  SequencerContext context = f.context(0);
   for (auto _ : state) {
     BuildSequence(context, {.sample = sample.data(),
                             .sampleLen = kSampleBytes,
@@ -106,18 +107,17 @@ BENCHMARK(BM_BuildSequencePrimary)->Unit(benchmark::kMillisecond);
 // The busiest group of drum work in a measure: an accent, two snares and a
 // hi-hat, each with its own renders.
 void BM_DrumVoicesBusiestGroup(benchmark::State& state) {
-  EngineFixture f;
+  SequencerRig f;
   const std::vector<uint8_t> kit = noise(kKitBytes, 8000, 4);
-  f.engine.samples.drumSample = const_cast<uint8_t*>(kit.data());
-  f.engine.samples.drumSampleLen = kKitBytes;
-  SequencerContext context = f.engine.sequencerContext(0);
+  f.drumSample = kit.data();
+  f.drumSampleLen = kKitBytes;
+  SequencerContext context = f.context(0);
   for (auto _ : state) {
     buildAccent(context, 22, 2);
     buildSnare(context, 14);
     buildSnare(context, 21);
     buildOffHH(context, 9, 2);
   }
-  f.engine.samples.drumSample = nullptr;  // not SDL's to free
 }
 BENCHMARK(BM_DrumVoicesBusiestGroup)->Unit(benchmark::kMillisecond);
 

@@ -54,7 +54,7 @@ int renderCommand(Arguments args) {
   };
 
   SongSession session(*options, kCommand);
-  CleanMix* clean = session.engine().play.clean.get();
+  CleanMix* clean = session.engine().mixer().clean();
   if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
   if (!options->levelLogPath.empty()) clean->levelLog.resize(total / 4);
   std::ofstream edgeLog;

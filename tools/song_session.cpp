@@ -16,14 +16,14 @@ SongSession::SongSession(const SongOptions& options, const char* command)
       host_(command),
       positions_(options.start, options.start),
       engine_(host_, *options.edition, positions_, options.dataDirectory) {
-  if (options.clean) engine_.play.makeClean();
+  if (options.clean) engine_.mixer().makeClean();
 }
 
 void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {
-  const bool clean = engine_.play.clean != nullptr;
-  engine_.play.edges =
+  const bool clean = engine_.mixer().clean() != nullptr;
+  engine_.mixer().logEdges(
       std::make_unique<EdgeLog>(std::move(sink), clean ? TruePeakLimiter::kLatencyFrames : 0,
-                                clean ? CleanMix::kBroadcastGain : 1.0);
+                                clean ? CleanMix::kBroadcastGain : 1.0));
 }
 
 bool SongSession::start() {

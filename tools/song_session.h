@@ -6,6 +6,7 @@
 #include "offline/offline_song.h"
 #include "song/engine.h"
 #include "song/position_store.h"
+#include "song/song_driver.h"
 #include "song_options.h"
 
 namespace quorvane::tool {

@@ -61,8 +61,8 @@ SongOptions endlessSong(const StreamOptions& options, int32_t start) {
 radio::MeasureLabel labelOf(const MeasureTrace& trace, const Engine& engine) {
   radio::MeasureLabel label;
   label.measure = trace.measure;
-  label.piPlace = engine.shownSeed.piPos;
-  std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.shownSeed.shownDigits);
+  label.piPlace = engine.seeds().shown().piPos;
+  std::snprintf(label.digits, sizeof label.digits, "%.15s", engine.seeds().shown().shownDigits);
   return label;
 }
 

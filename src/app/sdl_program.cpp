@@ -22,7 +22,6 @@
 #include "score/audio_format.h"
 #include "score/data_files.h"
 #include "song/engine.h"
-#include "song/engine_audio.h"
 #include "song/position_store.h"
 #include "song/song_driver.h"
 
@@ -45,7 +44,7 @@ constexpr int kStatusUsage = 2;
 using StageFailure = std::optional<int>;
 
 void audioCallback(void* userdata, Uint8* stream, int len) {
-  feedDevice(*static_cast<Engine*>(userdata), stream, len);
+  static_cast<Transport*>(userdata)->feed(stream, len);
 }
 
 TextStyle textStyleOf(const ScreenLayout& screen) {
@@ -81,7 +80,7 @@ StageFailure openSound(const Edition& edition, Engine& engine) {
   wanted.channels = kChannels;
   wanted.samples = static_cast<Uint16>(edition.deviceSamples);
   wanted.callback = audioCallback;
-  wanted.userdata = &engine;
+  wanted.userdata = &engine.transport();
   SDL_AudioSpec granted = {};
   if (SDL_OpenAudio(&wanted, &granted) < 0) {
     const std::string reason = SDL_GetError();
@@ -164,7 +163,7 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
-  if (options->clean) engine->play.makeClean();  // before the device starts
+  if (options->clean) engine->mixer().makeClean();  // before the device starts
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;

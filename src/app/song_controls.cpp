@@ -6,7 +6,8 @@
 namespace quorvane {
 
 void SongControls::setPausedByUser(bool paused) {
-  if (engine_.pause.pausedByUser() != paused) engine_.pause.toggleByUser();
+  PauseState& pause = engine_.transport().pause();
+  if (pause.pausedByUser() != paused) pause.toggleByUser();
 }
 
 void SongControls::back() {
@@ -26,17 +27,16 @@ void SongControls::jump(std::string_view typed) {
 }
 
 bool SongControls::pausedByUser() const {
-  return engine_.pause.pausedByUser();
+  return engine_.transport().pause().pausedByUser();
 }
 
 bool SongControls::replayDue() const {
-  return engine_.play.preLoadCount.load(std::memory_order_relaxed) > 0;
+  return engine_.transport().replayDue();
 }
 
 PlayingPosition SongControls::playing() const {
-  AudioLock lock(engine_.host);
-  return {.measure = engine_.play.totalMeasure.load(std::memory_order_relaxed),
-          .loopPos = engine_.play.loopPos.load(std::memory_order_relaxed)};
+  const Transport::Place place = engine_.transport().place();
+  return {.measure = place.measure, .loopPos = place.loopPos};
 }
 
 }  // namespace quorvane

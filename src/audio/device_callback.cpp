@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/mixdown.h"
 #include "score/audio_format.h"
 
 namespace quorvane {
@@ -45,15 +46,16 @@ const uint8_t* wholeBuffer(const PlayState& play, uint32_t) noexcept {
   return play.mainLoop.data();
 }
 
-void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t* stream,
+void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, uint8_t* stream,
                 int len) noexcept {
+  const auto measureBytes = source == DeviceSource::kPreparedHalf ? preparedHalf : wholeBuffer;
   uint32_t remaining = static_cast<uint32_t>(len);
   uint32_t written = 0;
   while (remaining != 0) {
     const uint32_t loopPos = play.loopPos.load(std::memory_order_relaxed);
     const uint32_t measure = play.totalMeasure.load(std::memory_order_relaxed);
     const uint32_t chunk = std::min(kMeasureBytes - loopPos, remaining);
-    const uint8_t* source = step.measureBytes(play, measure);
+    const uint8_t* source = measureBytes(play, measure);
     if (play.edges != nullptr) {
       play.edges->handOut(source != nullptr ? source + loopPos - play.mainLoop.data() : -1, chunk);
     }
@@ -89,7 +91,7 @@ void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t*
     if (play.oldMeasure.load(std::memory_order_acquire) != measure) {
       play.dropOut.fetch_add(1, std::memory_order_relaxed);
     }
-    if (step.atMeasureEnd != nullptr) step.atMeasureEnd(context);
+    if (mixAtMeasureEnd != nullptr) remixLoops(play, *mixAtMeasureEnd);
     play.loopPos.store(0, std::memory_order_relaxed);
     play.totalMeasure.store(measure + 1, std::memory_order_release);
   }

@@ -5,12 +5,12 @@
 
 namespace quorvane {
 
-// The edition's share of the device callback.
-struct DeviceStep {
-  // Where the measure playing is read from (loopPos 0 of it); null plays silence.
-  const uint8_t* (*measureBytes)(const PlayState& play, uint32_t measure) noexcept;
-  // Runs as a measure ends, before the song position moves on; null: nothing.
-  void (*atMeasureEnd)(void* context) noexcept;
+struct LoopMix;
+
+// Where the callback reads the measure playing from.
+enum class DeviceSource {
+  kPreparedHalf,  // the current edition: see preparedHalf
+  kWholeBuffer,   // the first edition: see wholeBuffer
 };
 
 // The current edition: measure M plays half (M + 1) mod 2 of a two-measure
@@ -22,12 +22,14 @@ const uint8_t* preparedHalf(const PlayState& play, uint32_t measure) noexcept;
 // Audio thread.
 const uint8_t* wholeBuffer(const PlayState& play, uint32_t measure) noexcept;
 
-// The device callback of both editions: copies the measure playing to the
-// device, counts a measure that ends before its successor was prepared as a
-// dropout, runs the edition's step and advances the song position at every
-// measure end. `context` goes to the step.
+// The device callback of both editions: copies the measure playing from
+// `source` to the device, counts a measure that ends before its successor was
+// prepared as a dropout, and advances the song position at every measure end.
+// With `mixAtMeasureEnd` given (the first edition) the callback mixes it into
+// the play buffer as a measure ends, before the position moves on; SDL holds
+// the audio lock while the callback runs, which keeps the slots still.
 // Audio thread.
-void fillStream(PlayState& play, const DeviceStep& step, void* context, uint8_t* stream,
+void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, uint8_t* stream,
                 int len) noexcept;
 
 }  // namespace quorvane

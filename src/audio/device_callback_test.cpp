@@ -22,14 +22,13 @@ class DeviceCallback : public ::testing::Test {
 
   std::vector<uint8_t> request(int len) {
     std::vector<uint8_t> stream(static_cast<size_t>(len), 0xEE);
-    fillStream(play, kCurrentStep, nullptr, stream.data(), len);
+    fillStream(play, DeviceSource::kPreparedHalf, nullptr, stream.data(), len);
     return stream;
   }
 
   // Plays as a main loop that is never late: each new measure counts as prepared.
   void keepUp() { play.oldMeasure = play.totalMeasure.load(); }
 
-  static constexpr DeviceStep kCurrentStep{.measureBytes = preparedHalf, .atMeasureEnd = nullptr};
   PlayState play{2 * kMeasureBytes};
 };
 

@@ -112,12 +112,12 @@ void mixSlotsWide(const LoopSlots& slots, int32_t* target) {
   }
 }
 
-void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
-                MixdownReport* report) noexcept {
+void remixLoops(PlayState& play, LoopMix& mix) noexcept {
+  LoopSlots& slots = mix.slots;
   const uint32_t measure = play.totalMeasure.load(std::memory_order_acquire);
   const uint32_t half = play.mainLoop.size() > kMeasureBytes ? measure % 2 : 0;
   uint8_t* target = play.mainLoop.data() + half * kMeasureBytes;
-  const int variation = breakVariation(intRand1, intRand2, measure);
+  const int variation = breakVariation(mix.intRand1, mix.intRand2, measure);
 
   EdgeLog* log = play.edges.get();
   const uint32_t bufferAt = half * kMeasureBytes;
@@ -152,20 +152,20 @@ void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
   const uint32_t lastFrame = kMeasureBytes - kBytesPerFrame;
   const int32_t dry[2] = {sampleAt(target, lastFrame, 0), sampleAt(target, lastFrame, 1)};
   const uint32_t wraps =
-      reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, play.reverbScratch);
+      reverb(reinterpret_cast<uint16_t*>(target), kMeasureBytes, mix.reverbScratch);
   if (logExact) {
     // What the passes accumulated on the last frame, less the input they were fed.
     int32_t echo[2];
     for (int c = 0; c < 2; ++c) {
       const auto accumulated =
-          static_cast<int16_t>(play.reverbScratch.accumulation[lastFrame / 2 + c]);
+          static_cast<int16_t>(mix.reverbScratch.accumulation[lastFrame / 2 + c]);
       echo[c] = accumulated - dry[c] * kEchoFeedLevel / kFullVolume;
     }
     mixEdges.push_back(reverbReset(echo[0], echo[1], 0));
   }
   if (log != nullptr) log->stageMix(bufferAt, mixEdges);
 
-  if (report != nullptr) *report = {variation, wraps, countClips(target)};
+  if (mix.report != nullptr) *mix.report = {variation, wraps, countClips(target)};
 }
 
 }  // namespace quorvane

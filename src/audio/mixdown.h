@@ -3,6 +3,8 @@
 
 #include "audio/loop_slot.h"
 #include "audio/play_state.h"
+#include "audio/reverb.h"
+#include "score/audio_format.h"
 
 namespace quorvane {
 
@@ -15,14 +17,27 @@ struct MixdownReport {
   uint32_t clips;
 };
 
+// What the mixdown of the next measure reads and keeps besides the play
+// buffer: the loop slots, the two mix values, the reverb's scratch, and where
+// its figures go while a trace is being taken (null: nowhere). Made on the
+// main thread, so the audio thread never allocates. The main thread changes
+// it under the audio lock; the first edition's callback mixes from it at
+// every measure end.
+struct LoopMix {
+  LoopSlots slots;
+  int intRand1 = 0;
+  int intRand2 = 0;
+  MixdownReport* report = nullptr;
+  ReverbScratch reverbScratch{kMeasureBytes};  // a measure at a time
+};
+
 // Mixes every live slot into the play buffer for the next measure, with the
 // fade-in, a break variation when intRand1 and intRand2 make one due, and
 // the reverb; in the clean mode also into the same half of the wide buffer,
 // without clipping. The target is half totalMeasure mod 2, or the whole buffer
-// when it holds one measure. With a report given it is filled in.
+// when it holds one measure. With a report set it is filled in.
 // Audio thread in the first edition, main thread in the current one.
-void remixLoops(PlayState& play, LoopSlots& slots, int intRand1, int intRand2,
-                MixdownReport* report) noexcept;
+void remixLoops(PlayState& play, LoopMix& mix) noexcept;
 
 // Clears `target` (one measure) and mixes the live slots into it in slot
 // order, a quarter second at a time; each chunk first raises the slot's

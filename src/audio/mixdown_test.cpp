@@ -98,12 +98,15 @@ TEST(Mixdown, SilenceStaysSilentInTheRightHalf) {
     for (uint32_t measure : {6u, 7u}) {
       for (int v = 0; v < 8; ++v) {
         PlayState state(playBufferBytes);
-        LoopSlots slots;
         MixdownReport trace;
+        LoopMix mix;
+        mix.intRand1 = 1;
+        mix.intRand2 = v;
+        mix.report = &trace;
         std::vector<uint8_t>& play = state.mainLoop;
         std::fill(play.begin(), play.end(), 0x55);
         state.totalMeasure = measure;
-        remixLoops(state, slots, 1, v, &trace);
+        remixLoops(state, mix);
         const uint32_t target = play.size() > kMeasureBytes ? (measure % 2) * kMeasureBytes : 0;
         EXPECT_EQ(std::count(play.begin() + target, play.begin() + target + kMeasureBytes, 0),
                   kMeasureBytes);
@@ -118,17 +121,19 @@ TEST(Mixdown, SilenceStaysSilentInTheRightHalf) {
 
 TEST(Mixdown, TracesTheVariationWrapsAndClips) {
   PlayState play(2 * kMeasureBytes);
-  LoopSlots slots;
   MixdownReport trace;
-  fillSlot(slots, 0, 32767, 128);
-  fillSlot(slots, 1, 32767, 0);
+  LoopMix mix;
+  mix.intRand1 = 2;
+  mix.report = &trace;
+  fillSlot(mix.slots, 0, 32767, 128);
+  fillSlot(mix.slots, 1, 32767, 0);
   play.totalMeasure = 40;
-  remixLoops(play, slots, 2, 0, &trace);
+  remixLoops(play, mix);
   EXPECT_EQ(trace.variation, kNoVariation);
   EXPECT_GT(trace.wraps, 0u);
   EXPECT_GT(trace.clips, 0u);
-  EXPECT_EQ(slots.sounds[1].mixLevel, 32);
-  EXPECT_EQ(slots.sounds[0].mixLevel, 128);
+  EXPECT_EQ(mix.slots.sounds[1].mixLevel, 32);
+  EXPECT_EQ(mix.slots.sounds[0].mixLevel, 128);
 }
 
 }  // namespace

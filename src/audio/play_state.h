@@ -6,7 +6,6 @@
 
 #include "audio/clean_mix.h"
 #include "audio/edge_log.h"
-#include "audio/reverb.h"
 #include "score/audio_format.h"
 
 namespace quorvane {
@@ -16,8 +15,7 @@ namespace quorvane {
 struct PlayState {
   // Made where the engine is made, on the main thread: the audio thread
   // never allocates.
-  explicit PlayState(uint32_t playBufferBytes)
-      : mainLoop(playBufferBytes, 0), reverbScratch(kMeasureBytes) {}
+  explicit PlayState(uint32_t playBufferBytes) : mainLoop(playBufferBytes, 0) {}
 
   std::atomic<uint32_t> totalMeasure{0};  // measure now playing
   std::atomic<uint32_t> loopPos{0};       // bytes of it already handed to the device
@@ -25,7 +23,6 @@ struct PlayState {
   std::atomic<int32_t> dropOut{0};        // measures that began before they were ready
   std::atomic<int32_t> preLoadCount{0};   // measures still to replay silently
   std::vector<uint8_t> mainLoop;          // two halves (one in the first edition)
-  ReverbScratch reverbScratch;            // for the mixdown's reverb, a measure at a time
   // Set before the song starts for the clean mode; null plays the exact sound.
   std::unique_ptr<CleanMix> clean;
   // Set before the song starts to log every edge (offline renders only).

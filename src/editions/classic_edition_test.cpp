@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/device_callback.h"
+#include "audio/mixdown.h"
 #include "pidigits/digit_handoff.h"
 #include "score/audio_format.h"
-#include "song/engine_audio.h"
+#include "song/composer.h"
 #include "testing/classic_fixture.h"
-#include "testing/engine_fixture.h"
+#include "testing/material_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -44,14 +46,14 @@ TEST(ClassicStart, AsksForThePositionAsReadAndRewindsUpTo32Measures) {
     ClassicRig rig(c.even, c.odd);
     ASSERT_TRUE(rig.start());
     SCOPED_TRACE(c.even);
-    EXPECT_EQ(rig.engine.digits.newDigit, std::max(c.even, c.odd));
+    EXPECT_EQ(rig.engine.seeds().handoff().newDigit, std::max(c.even, c.odd));
     EXPECT_EQ(rig.host.threadsStarted, 1);
     EXPECT_EQ(rig.totalMeasure(), c.rewoundTo);
     EXPECT_EQ(rig.preLoadCount(), c.replay);
     // No wait, no copy, no seed: the generator stands where the warm-up left it.
-    EXPECT_EQ(rig.engine.rng.state(), warmed.state());
-    EXPECT_EQ(rig.engine.shownSeed.piPos, 0u);
-    EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "");
+    EXPECT_EQ(rig.engine.composer().rng().state(), warmed.state());
+    EXPECT_EQ(rig.engine.seeds().shown().piPos, 0u);
+    EXPECT_STREQ(rig.engine.seeds().shown().shownDigits, "");
   }
 }
 
@@ -99,45 +101,56 @@ constexpr int kDrop = 1;  // the break variation that silences 617400 to 661499
 
 // One live slot and a play buffer holding the byte 0x10, at the end of the
 // last measure of a section, where a break variation is always due.
-void prepare(EngineFixture& f) {
+// What the first edition's device callback reads: its one measure of play
+// buffer and what it mixes at every measure end.
+struct ClassicDevice {
+  PlayState play{kMeasureBytes};
+  LoopMix mix;
+  void feed(uint8_t* stream) {
+    fillStream(play, DeviceSource::kWholeBuffer, &mix, stream, kRequest);
+  }
+};
+
+void prepare(ClassicDevice& f) {
   const std::vector<uint8_t> material = constantMaterial(kMeasureBytes, 3000);
   auto* measure = static_cast<uint8_t*>(std::malloc(kMeasureBytes));
   std::memcpy(measure, material.data(), kMeasureBytes);
-  f.engine.slots.sounds[5].buffer = measure;
-  f.engine.slots.sounds[5].mixLevel = 64;
-  f.engine.arranger.intRand2 = kDrop;
-  std::fill(f.engine.play.mainLoop.begin(), f.engine.play.mainLoop.end(), 0x10);
-  f.engine.play.totalMeasure = kLastOfSection;
-  f.engine.play.loopPos = kMeasureBytes - kBeforeEnd;
-  f.engine.play.preLoadCount = 5;  // counted by the main loop alone: no muting
+  f.mix.slots.sounds[5].buffer = measure;
+  f.mix.slots.sounds[5].mixLevel = 64;
+  f.mix.intRand2 = kDrop;
+  std::fill(f.play.mainLoop.begin(), f.play.mainLoop.end(), 0x10);
+  f.play.totalMeasure = kLastOfSection;
+  f.play.loopPos = kMeasureBytes - kBeforeEnd;
+  f.play.preLoadCount = 5;  // counted by the main loop alone: no muting
 }
 
 TEST(ClassicDeviceStep, ARequestAcrossTheMeasureEndPlaysTheFreshMixdown) {
   for (const bool late : {false, true}) {
     SCOPED_TRACE(late ? "late" : "in time");
-    EngineFixture reference(classicEdition());
+    ClassicDevice reference;
     prepare(reference);
-    remixLoops(reference.engine);  // the mixdown numbered as the measure that ends
+    // The mixdown numbered as the measure that ends.
+    remixLoops(reference.play, reference.mix);
 
-    EngineFixture f(classicEdition());
+    ClassicDevice f;
     prepare(f);
-    f.engine.play.oldMeasure = late ? kLastOfSection - 1 : kLastOfSection;
+    f.play.oldMeasure = late ? kLastOfSection - 1 : kLastOfSection;
     std::vector<uint8_t> stream(kRequest, 0xEE);
-    feedDevice(f.engine, stream.data(), kRequest);
+    f.feed(stream.data());
     EXPECT_TRUE(std::all_of(stream.begin(), stream.begin() + kBeforeEnd,
                             [](uint8_t b) { return b == 0x10; }));
-    EXPECT_EQ(f.engine.play.totalMeasure, kLastOfSection + 1);
-    EXPECT_EQ(f.engine.play.loopPos, kRequest - kBeforeEnd);
-    EXPECT_EQ(f.engine.play.dropOut, late ? 1 : 0);
-    EXPECT_EQ(f.engine.slots.sounds[5].mixLevel, 96);  // faded in by the mixdown
+    EXPECT_EQ(f.play.totalMeasure, kLastOfSection + 1);
+    EXPECT_EQ(f.play.loopPos, kRequest - kBeforeEnd);
+    EXPECT_EQ(f.play.dropOut, late ? 1 : 0);
+    EXPECT_EQ(f.mix.slots.sounds[5].mixLevel, 96);  // faded in by the mixdown
 
     // The whole new measure is the mixdown, its variation included.
     std::vector<uint8_t> heard(stream.begin() + kBeforeEnd, stream.end());
     while (heard.size() < kMeasureBytes) {
-      feedDevice(f.engine, stream.data(), kRequest);
+      f.feed(stream.data());
       heard.insert(heard.end(), stream.begin(), stream.end());
     }
-    EXPECT_EQ(std::memcmp(heard.data(), reference.engine.play.mainLoop.data(), kMeasureBytes), 0);
+    EXPECT_EQ(std::memcmp(heard.data(), reference.play.mainLoop.data(), kMeasureBytes), 0);
   }
 }
 

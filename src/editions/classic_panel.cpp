@@ -7,10 +7,10 @@
 #include "score/audio_format.h"
 #include "score/drum_kit_tables.h"
 #include "score/sample_tables.h"
+#include "song/composer.h"
 #include "song/host.h"
-#include "song/measure_arranger.h"
 #include "song/position_store.h"
-#include "song/seed_handoff.h"
+#include "song/seed_channel.h"
 #include "song/song_status.h"
 
 namespace quorvane {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "editions/notice.h"
+#include "song/song_notice.h"
 #include "testing/classic_fixture.h"
+#include "testing/deferred_threads_host.h"
 
 namespace quorvane {
 namespace {
@@ -34,19 +34,8 @@ class UnwritableStore : public MemoryPositionStore {
 };
 
 // A digit worker that finishes only once the main thread waits for it.
-class LateDigitsHost : public OfflineHost {
- public:
-  void startThread(ThreadEntry entry, void* arg) override {
-    if (entry != pi) return OfflineHost::startThread(entry, arg);
-    pending_ = arg;
-  }
-  void delay(uint32_t milliseconds) override {
-    OfflineHost::delay(milliseconds);
-    if (pending_ != nullptr) pi(std::exchange(pending_, nullptr));
-  }
-
- private:
-  void* pending_ = nullptr;
+struct LateDigitsHost : DeferredThreadsHost {
+  LateDigitsHost() : DeferredThreadsHost({pi}) {}
 };
 
 TEST(ClassicPanel, ShowsTheSixTextsAtTheirPlaces) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editions/notice.h"
+#include "song/song_notice.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "song/song_rules.h"
+#include "song/edition_rules.h"
 
 namespace quorvane {
 
@@ -37,10 +37,10 @@ struct ScreenLayout {
 };
 
 // The seam between the two programs built from this tree: the song's rules
-// (values and hooks, see SongRules), the program's name and its screen.
+// (values, see EditionRules), the program's name and its screen.
 // Everything the editions do differently is chosen here; the rest of the
 // code asks the edition instead of testing which program it is.
-struct Edition : SongRules {
+struct Edition : EditionRules {
   const char* programName;
   ScreenLayout screen;
 };

@@ -8,7 +8,8 @@
 
 #include "score/audio_format.h"
 #include "sequencer/step_sequencer.h"
-#include "testing/engine_fixture.h"
+#include "song/composer.h"
+#include "testing/sequencer_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -49,7 +50,7 @@ TEST(Edition, MaterialAndOffsetNormalisation) {
       {currentEdition(), 4233599, 0, 0},
   };
   for (const Case& c : cases) {
-    EngineFixture f(c.edition);
+    SequencerRig f(c.edition);
     const std::vector<uint8_t> material = placeMaterial(c.sampleLen);
     BuildSequence(f.context(), {.sample = material.data(),
                                 .sampleLen = c.sampleLen,
@@ -57,7 +58,7 @@ TEST(Edition, MaterialAndOffsetNormalisation) {
                                 .sampleOffset = c.sampleOffset,
                                 .stepLen = 4,
                                 .volume = kFullVolume});
-    const uint8_t* measure = f.engine.slots.sounds[0].buffer;
+    const uint8_t* measure = f.slots.sounds[0].buffer;
     SCOPED_TRACE(std::string(c.edition.programName) + " " + std::to_string(c.sampleLen) + " " +
                  std::to_string(c.sampleOffset));
     if (c.readsFrom < 0) {
@@ -71,9 +72,9 @@ TEST(Edition, MaterialAndOffsetNormalisation) {
 
 // A secondary hit drawn as 1000: 2000 bytes, or two thirds of that.
 TEST(Edition, SecondaryHitLengths) {
-  EXPECT_EQ(currentEdition().work.secondaryStepLen(1000), 2000u);
-  EXPECT_EQ(classicEdition().work.secondaryStepLen(1000), 666u);
-  EXPECT_EQ(classicEdition().work.secondaryStepLen(32767), 21844u);
+  EXPECT_EQ(secondaryStepLen(currentEdition(), 1000), 2000u);
+  EXPECT_EQ(secondaryStepLen(classicEdition(), 1000), 666u);
+  EXPECT_EQ(secondaryStepLen(classicEdition(), 32767), 21844u);
 }
 
 }  // namespace

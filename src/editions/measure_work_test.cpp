@@ -6,8 +6,10 @@
 
 #include "editions/edition.h"
 #include "pidigits/digit_handoff.h"
+#include "samples/sample_loading.h"
 #include "score/audio_format.h"
 #include "testing/classic_fixture.h"
+#include "testing/deferred_threads_host.h"
 
 namespace quorvane {
 namespace {
@@ -15,35 +17,16 @@ namespace {
 // Sample loaders (counted) that finish only once the main thread has waited a
 // millisecond for them, and every resume of the device that came while a
 // replay was still due.
-class LateLoadersHost : public OfflineHost {
+class LateLoadersHost : public DeferredThreadsHost {
  public:
-  void startThread(ThreadEntry entry, void* arg) override {
-    if (entry == pi) return OfflineHost::startThread(entry, arg);
-    ++loadersStarted;
-    pending_.push_back({entry, arg});
-  }
-  void delay(uint32_t milliseconds) override {
-    OfflineHost::delay(milliseconds);
-    for (const Pending& loader : pending_) loader.entry(loader.arg);
-    loadersWaitedFor += static_cast<int>(pending_.size());
-    pending_.clear();
-  }
+  LateLoadersHost() : DeferredThreadsHost({loadPriSample, loadSecSample}) {}
   void pauseAudio(bool pause) override {
-    if (!pause && replayDue != nullptr && replayDue->load() > 0) ++resumesDuringReplay;
+    if (!pause && transport != nullptr && transport->replayDue()) ++resumesDuringReplay;
     OfflineHost::pauseAudio(pause);
   }
 
-  const std::atomic<int32_t>* replayDue = nullptr;
+  const Transport* transport = nullptr;
   int resumesDuringReplay = 0;
-  int loadersStarted = 0;
-  int loadersWaitedFor = 0;
-
- private:
-  struct Pending {
-    ThreadEntry entry;
-    void* arg;
-  };
-  std::vector<Pending> pending_;
 };
 
 // The slots every offset rebuilds, in order, in both editions; the current
@@ -203,7 +186,7 @@ TEST(MeasureWork, SectionStartsTakeUpTheirMaterial) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edition.programName);
     BasicSongRig<LateLoadersHost> rig(c.even, c.odd, c.edition, c.directory);
-    rig.host.replayDue = &rig.engine.play.preLoadCount;
+    rig.host.transport = &rig.engine.transport();
     ASSERT_TRUE(rig.start());
     if (c.replay >= 0) {
       EXPECT_EQ(rig.preLoadCount(), c.replay);
@@ -213,27 +196,27 @@ TEST(MeasureWork, SectionStartsTakeUpTheirMaterial) {
     if (!c.firstPrepared.empty()) {
       EXPECT_EQ(prepared, c.firstPrepared);
     }
-    EXPECT_GE(rig.host.loadersWaitedFor, c.loaderWaitsInReplay)
+    EXPECT_GE(rig.host.ranWhileWaited, c.loaderWaitsInReplay)
         << "no section start in the replay waited";
     EXPECT_EQ(rig.host.resumesDuringReplay, 0);
     EXPECT_FALSE(rig.host.paused);
 
     rig.play(c.measuresAfter, &traces);
-    EXPECT_GE(rig.host.loadersWaitedFor, c.loaderWaitsAfter);
+    EXPECT_GE(rig.host.ranWhileWaited, c.loaderWaitsAfter);
     EXPECT_FALSE(rig.host.paused);
     for (const Files& f : c.files) {
       EXPECT_EQ(traceOf(traces, f.measure).primary, f.primary) << f.measure;
       EXPECT_EQ(traceOf(traces, f.measure).secondary, f.secondary) << f.measure;
     }
     if (c.primaryFile != nullptr) {
-      EXPECT_STREQ(rig.engine.samples.currentFile, c.primaryFile);
-      EXPECT_STREQ(rig.engine.samples.currentFile2, c.secondaryFile);
+      EXPECT_STREQ(rig.engine.material().library().currentFile, c.primaryFile);
+      EXPECT_STREQ(rig.engine.material().library().currentFile2, c.secondaryFile);
     }
     if (c.loaderWaitsAfter == 0) {
       // Digit workers only: one at start-up and one per seed; nothing waited.
       int seeds = 0;
       for (const MeasureTrace& trace : traces) seeds += trace.seeded ? 1 : 0;
-      EXPECT_EQ(rig.host.loadersStarted, 0);
+      EXPECT_EQ(rig.host.deferredStarted, 0);
       EXPECT_EQ(rig.host.threadsStarted, 1 + seeds);
       EXPECT_EQ(rig.host.elapsedMilliseconds, 0u);
     }

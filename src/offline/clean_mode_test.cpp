@@ -28,15 +28,15 @@ Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, 
           std::vector<HeardEdge>* edges = nullptr) {
   SongRig rig(start, start, edition, songDataDirectory());
   if (edges != nullptr) {
-    rig.engine.play.edges =
-        std::make_unique<EdgeLog>([edges](const HeardEdge& e) { edges->push_back(e); }, 0, 1.0);
+    rig.engine.mixer().logEdges(
+        std::make_unique<EdgeLog>([edges](const HeardEdge& e) { edges->push_back(e); }, 0, 1.0));
   }
   if (clean) {
-    rig.engine.play.makeClean();
-    rig.engine.play.clean->fadeHits = fades;
-    rig.engine.play.clean->signedDecay = fades;
-    rig.engine.play.clean->levelled = fades;
-    rig.engine.play.clean->reductionLog.resize(measures * kMeasureBytes / 4);
+    rig.engine.mixer().makeClean();
+    rig.engine.mixer().clean()->fadeHits = fades;
+    rig.engine.mixer().clean()->signedDecay = fades;
+    rig.engine.mixer().clean()->levelled = fades;
+    rig.engine.mixer().clean()->reductionLog.resize(measures * kMeasureBytes / 4);
   }
   EXPECT_TRUE(rig.start());
   Take out;
@@ -50,7 +50,7 @@ Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean, 
       [&](const MeasureTrace& trace) { out.traces.push_back(trace); });
   out.words.resize(bytes.size() / 2);
   std::memcpy(out.words.data(), bytes.data(), bytes.size());
-  if (clean) out.reduction = rig.engine.play.clean->reductionLog;
+  if (clean) out.reduction = rig.engine.mixer().clean()->reductionLog;
   return out;
 }
 

@@ -6,30 +6,31 @@
 #include "offline/offline_host.h"
 #include "score/audio_format.h"
 #include "song/engine.h"
-#include "song/engine_audio.h"
 #include "song/song_driver.h"
 
 namespace quorvane {
 
 namespace {
 
-bool songHasWork(const PlayState& play) {
-  return play.preLoadCount.load() > 0 || play.totalMeasure.load() != play.oldMeasure.load();
+bool songHasWork(const Transport& transport) {
+  return transport.replayDue() || transport.measureToPrepare();
 }
 
-// Clears the engine's trace hook however the playback ends.
+// Has the mixer report its mixdowns while a trace is taken, however the
+// playback ends.
 class TraceScope {
  public:
-  TraceScope(Engine& engine, bool wanted) : engine_(engine) {
-    if (wanted) engine_.trace = &trace_;
+  TraceScope(Mixer& mixer, bool wanted) : mixer_(mixer), wanted_(wanted) {
+    mixer_.reportMixdowns(wanted_);
   }
-  ~TraceScope() { engine_.trace = nullptr; }
+  ~TraceScope() { mixer_.reportMixdowns(false); }
   TraceScope(const TraceScope&) = delete;
   TraceScope& operator=(const TraceScope&) = delete;
-  const MeasureTrace& trace() const { return trace_; }
+  MeasureTrace* trace() { return wanted_ ? &trace_ : nullptr; }
 
  private:
-  Engine& engine_;
+  Mixer& mixer_;
+  bool wanted_;
   MeasureTrace trace_;
 };
 
@@ -43,26 +44,27 @@ bool startOfflineSong(Engine& engine) {
 
 OfflinePlayback playOffline(Engine& engine, OfflineHost& host, uint32_t measures,
                             const AudioSink& onAudio, const MeasureSink& onMeasure) {
-  TraceScope scope(engine, static_cast<bool>(onMeasure));
+  TraceScope scope(engine.mixer(), static_cast<bool>(onMeasure));
+  Transport& transport = engine.transport();
   auto mainLoopPass = [&] {
-    if (mainLoopStep(engine) && onMeasure) onMeasure(scope.trace());
+    if (mainLoopStep(engine, scope.trace()) && onMeasure) onMeasure(*scope.trace());
   };
 
   const uint64_t total = uint64_t{measures} * kMeasureBytes;
-  const uint32_t request = static_cast<uint32_t>(engine.rules.deviceSamples) * kBytesPerFrame;
+  const uint32_t request = static_cast<uint32_t>(engine.rules().deviceSamples) * kBytesPerFrame;
   std::vector<uint8_t> stream(request);
   OfflinePlayback playback;
   while (playback.bytes < total) {
     if (host.paused) {
       // Paused with nothing left to prepare: nothing will ever resume it.
-      if (!songHasWork(engine.play)) break;
+      if (!songHasWork(transport)) break;
       mainLoopPass();
       continue;
     }
     playback.started = true;
     const uint32_t size =
         static_cast<uint32_t>(std::min<uint64_t>(request, total - playback.bytes));
-    feedDevice(engine, stream.data(), static_cast<int>(size));
+    transport.feed(stream.data(), static_cast<int>(size));
     playback.bytes += size;
     if (onAudio && !onAudio(stream.data(), size)) {
       playback.stopped = true;
@@ -71,7 +73,7 @@ OfflinePlayback playOffline(Engine& engine, OfflineHost& host, uint32_t measures
     // The main loop notices a new measure long before the callback needs it;
     // the one that starts as the last byte is handed out is not played.
     if (playback.bytes == total) break;
-    while (!host.paused && songHasWork(engine.play)) mainLoopPass();
+    while (!host.paused && songHasWork(transport)) mainLoopPass();
   }
   return playback;
 }

@@ -29,7 +29,7 @@ Rendered render(int32_t start, uint32_t measures, bool traced) {
         return true;
       },
       traced ? onMeasure : MeasureSink{});
-  EXPECT_EQ(rig.engine.trace, nullptr);
+  EXPECT_EQ(rig.engine.mixer().loopMix().report, nullptr);
   return out;
 }
 

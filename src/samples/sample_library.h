@@ -5,9 +5,19 @@
 
 namespace quorvane {
 
+// A sample a loader thread has read, for the main thread to take up.
+struct LoadedSample {
+  uint8_t* data = nullptr;
+  uint32_t len = 0;
+  char file[256]{};
+  bool waiting = false;  // read and not yet taken up
+};
+
 // The section material: one primary and one secondary sample at a time, and
 // the drum kit. Buffers come from SDL's WAV loader and are released with
-// SDL_FreeWAV by whoever replaces them.
+// SDL_FreeWAV by whoever replaces them. The main thread alone reads and
+// replaces the samples in use; a loader reads into its kind's LoadedSample,
+// which the main thread takes up once it has seen the kind's flag set.
 struct SampleLibrary {
   uint8_t* mainSample = nullptr;
   uint32_t mainSampleLen = 0;
@@ -17,11 +27,15 @@ struct SampleLibrary {
   uint32_t drumSampleLen = 0;
   char currentFile[256]{};   // primary file last requested
   char currentFile2[256]{};  // secondary file last requested
-  // Published by a loader thread before it sets its flag (release).
+  // Published by a loader thread before it sets its flag (release); a flag
+  // is clear only while a loader of its kind runs, and only that loader
+  // writes them meanwhile.
   int32_t newActualSample = 0;
   int32_t newActualSecSample = 0;
-  std::atomic<bool> priSampleLoaded{false};
-  std::atomic<bool> secSampleLoaded{false};
+  LoadedSample loadedPrimary;
+  LoadedSample loadedSecondary;
+  std::atomic<bool> priSampleLoaded{true};
+  std::atomic<bool> secSampleLoaded{true};
   // The measure whose work started the loader of each kind; written before
   // the thread starts, read by it to pick the next section.
   uint32_t primaryLoaderMeasure = 0;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "score/audio_format.h"
@@ -119,24 +121,39 @@ uint32_t nextSection(uint32_t measure) {
   return measure / kMeasuresPerSection + 1;
 }
 
-}  // namespace
-
-void loadMainSample(SampleFiles& files, int n) {
-  SampleLibrary& lib = files.library;
-  std::snprintf(lib.currentFile, sizeof lib.currentFile, kPrimaryFileFormat, n);
-  if (!loadWav(files, lib.currentFile, {lib.mainSample, lib.mainSampleLen})) {
-    reportFailure(files, "Error opening pri file: %s", lib.currentFile);
+void loadPrimaryInto(SampleFiles& files, int n, char (&file)[256], Material out) {
+  std::snprintf(file, sizeof file, kPrimaryFileFormat, n);
+  if (!loadWav(files, file, out)) {
+    reportFailure(files, "Error opening pri file: %s", file);
     std::printf("Couldn't load main_sample.wav: %s\n", SDL_GetError());
     std::fflush(stdout);
   }
 }
 
+void loadSecondaryInto(SampleFiles& files, int n, char (&file)[256], Material out) {
+  std::snprintf(file, sizeof file, kSecondaryFileFormat, n);
+  if (!loadWav(files, file, out)) reportFailure(files, "Error opening sec file: %s", file);
+}
+
+void takeUp(LoadedSample& loaded, uint8_t*& data, uint32_t& len, char (&file)[256]) {
+  if (!loaded.waiting) return;
+  SDL_FreeWAV(data);
+  data = std::exchange(loaded.data, nullptr);
+  len = std::exchange(loaded.len, 0);
+  std::memcpy(file, loaded.file, sizeof file);
+  loaded.waiting = false;
+}
+
+}  // namespace
+
+void loadMainSample(SampleFiles& files, int n) {
+  SampleLibrary& lib = files.library;
+  loadPrimaryInto(files, n, lib.currentFile, {lib.mainSample, lib.mainSampleLen});
+}
+
 void loadSecondarySample(SampleFiles& files, int n) {
   SampleLibrary& lib = files.library;
-  std::snprintf(lib.currentFile2, sizeof lib.currentFile2, kSecondaryFileFormat, n);
-  if (!loadWav(files, lib.currentFile2, {lib.secondarySample, lib.secondarySampleLen})) {
-    reportFailure(files, "Error opening sec file: %s", lib.currentFile2);
-  }
+  loadSecondaryInto(files, n, lib.currentFile2, {lib.secondarySample, lib.secondarySampleLen});
 }
 
 bool loadDrumKit(SampleFiles& files) {
@@ -148,7 +165,9 @@ int loadPriSample(void* arg) {
   SampleFiles& files = *static_cast<SampleFiles*>(arg);
   SampleLibrary& lib = files.library;
   lib.newActualSample = primaryForSection(nextSection(lib.primaryLoaderMeasure));
-  loadMainSample(files, lib.newActualSample);
+  LoadedSample& loaded = lib.loadedPrimary;
+  loadPrimaryInto(files, lib.newActualSample, loaded.file, {loaded.data, loaded.len});
+  loaded.waiting = true;
   lib.priSampleLoaded.store(true, std::memory_order_release);
   return 0;
 }
@@ -158,9 +177,20 @@ int loadSecSample(void* arg) {
   SampleLibrary& lib = files.library;
   lib.newActualSecSample =
       secondaryForSection(nextSection(lib.secondaryLoaderMeasure), files.secondaryColumns);
-  loadSecondarySample(files, lib.newActualSecSample);
+  LoadedSample& loaded = lib.loadedSecondary;
+  loadSecondaryInto(files, lib.newActualSecSample, loaded.file, {loaded.data, loaded.len});
+  loaded.waiting = true;
   lib.secSampleLoaded.store(true, std::memory_order_release);
   return 0;
+}
+
+void takeUpPrimary(SampleLibrary& library) {
+  takeUp(library.loadedPrimary, library.mainSample, library.mainSampleLen, library.currentFile);
+}
+
+void takeUpSecondary(SampleLibrary& library) {
+  takeUp(library.loadedSecondary, library.secondarySample, library.secondarySampleLen,
+         library.currentFile2);
 }
 
 }  // namespace quorvane

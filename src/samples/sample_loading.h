@@ -16,8 +16,17 @@ bool loadDrumKit(SampleFiles& files);
 
 // Loader thread entries; arg is the SampleFiles. They load the material of
 // the section after the one of the library's primaryLoaderMeasure or
-// secondaryLoaderMeasure, publish the number and the buffer, and set the flag.
+// secondaryLoaderMeasure into the kind's LoadedSample as loadMainSample and
+// loadSecondarySample would (a failure leaves it empty, with the same box
+// and line), publish the number and the buffer, and set the flag.
+// A loader thread of its own, while its kind's flag is clear.
 int loadPriSample(void* files);
 int loadSecSample(void* files);
+
+// Once the kind's flag is set: makes the sample a loader read the one in use,
+// releasing the one it replaces; nothing when none is waiting.
+// Main thread.
+void takeUpPrimary(SampleLibrary& library);
+void takeUpSecondary(SampleLibrary& library);
 
 }  // namespace quorvane

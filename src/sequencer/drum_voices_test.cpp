@@ -8,7 +8,7 @@
 #include "score/audio_format.h"
 #include "score/drum_kit_tables.h"
 #include "score/step_grid.h"
-#include "testing/engine_fixture.h"
+#include "testing/sequencer_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -23,16 +23,14 @@ std::vector<uint8_t>& sharedKit() {
   return kit;
 }
 
-struct KitFixture : EngineFixture {
+struct KitFixture : SequencerRig {
   KitFixture() {
-    engine.samples.drumSample = sharedKit().data();
-    engine.samples.drumSampleLen = static_cast<uint32_t>(sharedKit().size());
+    drumSample = sharedKit().data();
+    drumSampleLen = static_cast<uint32_t>(sharedKit().size());
   }
-  ~KitFixture() { engine.samples.drumSample = nullptr; }  // not SDL's to free
-  std::string row(int slot) const { return engine.slots.patternDisplay[slot]; }
-  int16_t at(int slot, uint32_t byte) const {
-    return wordAt(engine.slots.sounds[slot].buffer, byte);
-  }
+  ~KitFixture() { drumSample = nullptr; }  // not SDL's to free
+  std::string row(int slot) const { return slots.patternDisplay[slot]; }
+  int16_t at(int slot, uint32_t byte) const { return wordAt(slots.sounds[slot].buffer, byte); }
 };
 
 std::string marks(uint32_t mask) {
@@ -51,28 +49,28 @@ int drawNumber(SongRandom rng, int n) {
 TEST(DrumVoices, EachVoiceMakesAFixedNumberOfDraws) {
   struct Voice {
     const char* name;
-    void (*build)(Engine&);
+    void (*build)(SequencerRig&);
     uint64_t draws;
     int scrapOdds;  // the voice's first draw picks the scrap region one time in this many
   };
   const Voice voices[] = {
-      {"kick", [](Engine& e) { buildKick(e.sequencerContext(0), 19, 0, 0x11111111, true); }, 17, 0},
+      {"kick", [](SequencerRig& e) { buildKick(e.context(0), 19, 0, 0x11111111, true); }, 17, 0},
       {"kick without extra hit",
-       [](Engine& e) { buildKick(e.sequencerContext(0), 20, 3, 0x11111115, false); }, 16, 0},
-      {"snare", [](Engine& e) { buildSnare(e.sequencerContext(0), 14); }, 34, 0},
-      {"hi-hat", [](Engine& e) { buildOffHH(e.sequencerContext(0), 8, 1); }, 35, 9},
-      {"accent", [](Engine& e) { buildAccent(e.sequencerContext(0), 10, 2); }, 21, 10},
+       [](SequencerRig& e) { buildKick(e.context(0), 20, 3, 0x11111115, false); }, 16, 0},
+      {"snare", [](SequencerRig& e) { buildSnare(e.context(0), 14); }, 34, 0},
+      {"hi-hat", [](SequencerRig& e) { buildOffHH(e.context(0), 8, 1); }, 35, 9},
+      {"accent", [](SequencerRig& e) { buildAccent(e.context(0), 10, 2); }, 21, 10},
   };
   for (const Voice& voice : voices) {
     bool scrap = false;
     bool cell = false;
     for (uint32_t seed = 0; seed < 40; ++seed) {
       KitFixture f;
-      f.engine.rng.seed(seed);
-      const int first = drawNumber(f.engine.rng, 1);
+      f.rng.seed(seed);
+      const int first = drawNumber(f.rng, 1);
       (voice.scrapOdds != 0 && first % voice.scrapOdds == 0 ? scrap : cell) = true;
-      voice.build(f.engine);
-      EXPECT_EQ(f.engine.rng.draws(), voice.draws) << voice.name << " seed " << seed;
+      voice.build(f);
+      EXPECT_EQ(f.rng.draws(), voice.draws) << voice.name << " seed " << seed;
     }
     EXPECT_TRUE(cell) << voice.name;
     EXPECT_EQ(scrap, voice.scrapOdds != 0) << voice.name;
@@ -95,10 +93,10 @@ TEST(DrumVoices, KickExtraHitTable) {
 
 TEST(DrumVoices, KickPlaysItsMaskWithTheExtraHit) {
   KitFixture f;
-  f.engine.rng.seed(77);
-  const int r = drawNumber(f.engine.rng, 1);
+  f.rng.seed(77);
+  const int r = drawNumber(f.rng, 1);
   buildKick(f.context(), 20, 4, 0x11111115, true);
-  EXPECT_EQ(f.engine.arranger.randTemp, r);
+  EXPECT_EQ(f.randTemp, r);
   EXPECT_EQ(f.row(20), "20:KICK   " + marks(withExtraHit(0x11111115, r)));
   EXPECT_EQ(f.at(20, 0), 5000);  // volume 50
 
@@ -111,7 +109,7 @@ TEST(DrumVoices, KickPlaysItsMaskWithTheExtraHit) {
 TEST(DrumVoices, SnareAndHiHatAddAGhostThroughTheScratchSlot) {
   struct Voice {
     const char* name;
-    void (*build)(Engine&, int);
+    void (*build)(SequencerRig&, int);
     int slot;
     int ghostDraw;  // which draw places the ghost
     uint32_t mainMask;
@@ -119,9 +117,9 @@ TEST(DrumVoices, SnareAndHiHatAddAGhostThroughTheScratchSlot) {
     int16_t ghostLevel;  // scratch volume, then mixed in at 60
   };
   const Voice voices[] = {
-      {"snare", [](Engine& e, int slot) { buildSnare(e.sequencerContext(0), slot); }, 14, 18,
+      {"snare", [](SequencerRig& e, int slot) { buildSnare(e.context(0), slot); }, 14, 18,
        0x01010101, "14:SNARE  ", 468},  // 12800 * 10 / 128 = 1000; 1000 * 60 / 128 = 468
-      {"hi-hat", [](Engine& e, int slot) { buildOffHH(e.sequencerContext(0), slot, 2); }, 9, 19,
+      {"hi-hat", [](SequencerRig& e, int slot) { buildOffHH(e.context(0), slot, 2); }, 9, 19,
        0x44444444, "09:HH     ", 2812},  // 6000 * 60 / 128
   };
   for (const Voice& voice : voices) {
@@ -129,14 +127,14 @@ TEST(DrumVoices, SnareAndHiHatAddAGhostThroughTheScratchSlot) {
     KitFixture f;
     int n = 0;
     for (uint32_t seed = 1;; ++seed) {
-      f.engine.rng.seed(seed);
-      n = drawNumber(f.engine.rng, voice.ghostDraw) % 16;
+      f.rng.seed(seed);
+      n = drawNumber(f.rng, voice.ghostDraw) % 16;
       if (n % 4 == 1 && n != 1) break;
     }
-    voice.build(f.engine, voice.slot);
+    voice.build(f, voice.slot);
     EXPECT_EQ(f.row(voice.slot), voice.label + marks(voice.mainMask)) << voice.name;
     EXPECT_EQ(f.row(kScratchSlot), "26:SAMPLE " + marks(0x00010001u << n)) << voice.name;
-    EXPECT_EQ(f.engine.slots.sounds[kScratchSlot].buffer, nullptr) << voice.name;
+    EXPECT_EQ(f.slots.sounds[kScratchSlot].buffer, nullptr) << voice.name;
     EXPECT_EQ(f.at(voice.slot, stepStart(n)), voice.ghostLevel) << voice.name << " n " << n;
     EXPECT_EQ(f.at(voice.slot, stepStart(n + 16)), voice.ghostLevel) << voice.name;
     EXPECT_EQ(f.host.lockDepth, 0);
@@ -149,17 +147,16 @@ TEST(DrumVoices, AccentLevelFollowsTheSectionOfTheMeasureBuilt) {
   KitFixture probe;
   uint32_t seed = 1;
   for (;; ++seed) {  // a seed whose accent plays at least one step
-    probe.engine.rng.seed(seed);
+    probe.rng.seed(seed);
     buildAccent(probe.context(), 10, 2);
     if (probe.row(10).find('*') != std::string::npos) break;
   }
   const int expected[] = {7, 9, 12, 9, 7};
   for (uint32_t section = 0; section < 5; ++section) {
     KitFixture f;
-    f.engine.play.totalMeasure = (section + 1) * 32;
-    f.engine.rng.seed(seed);
+    f.rng.seed(seed);
     buildAccent(f.context(section * 32 + 31), 12, 3);
-    const uint8_t* measure = f.engine.slots.sounds[12].buffer;
+    const uint8_t* measure = f.slots.sounds[12].buffer;
     uint32_t first = 0;
     while (wordAt(measure, first) == 0) first += 2;
     EXPECT_EQ(wordAt(measure, first), 100 * expected[section]) << "section " << section;
@@ -172,13 +169,13 @@ TEST(DrumVoices, AccentLevelFollowsTheSectionOfTheMeasureBuilt) {
 TEST(DrumVoices, AccentStepsFollowTheParityDraw) {
   for (uint32_t seed = 0; seed < 30; ++seed) {
     KitFixture f;
-    f.engine.rng.seed(seed);
-    const int pattern = drawNumber(f.engine.rng, 3);
-    const int parity = drawNumber(f.engine.rng, 5);
+    f.rng.seed(seed);
+    const int pattern = drawNumber(f.rng, 3);
+    const int parity = drawNumber(f.rng, 5);
     buildAccent(f.context(), 22, 2);
     const uint32_t half = static_cast<uint32_t>(pattern) & (parity % 2 != 0 ? 0x5555u : 0xAAAAu);
     EXPECT_EQ(f.row(22), "22:ACCENT " + marks(half * 65537)) << seed;
-    EXPECT_EQ(f.engine.arranger.randTemp, parity);
+    EXPECT_EQ(f.randTemp, parity);
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "score/audio_format.h"
 #include "score/step_grid.h"
-#include "testing/engine_fixture.h"
+#include "testing/sequencer_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -29,23 +29,23 @@ struct Sequence {
   int mixLevel = 0;
 };
 
-void build(Engine& engine, const std::vector<uint8_t>& material, const Sequence& q) {
-  BuildSequence(engine.sequencerContext(0), {.sample = material.data(),
-                                             .sampleLen = static_cast<uint32_t>(material.size()),
-                                             .stepMask = q.mask,
-                                             .sampleOffset = q.offset,
-                                             .stepLen = q.stepLen,
-                                             .stepAdvance = q.advance,
-                                             .echo = q.echo,
-                                             .slot = q.slot,
-                                             .volume = q.volume,
-                                             .randomLen = q.randomLen,
-                                             .repeatMode = q.repeatMode,
-                                             .mixLevel = q.mixLevel});
+void build(SequencerRig& rig, const std::vector<uint8_t>& material, const Sequence& q) {
+  BuildSequence(rig.context(0), {.sample = material.data(),
+                                 .sampleLen = static_cast<uint32_t>(material.size()),
+                                 .stepMask = q.mask,
+                                 .sampleOffset = q.offset,
+                                 .stepLen = q.stepLen,
+                                 .stepAdvance = q.advance,
+                                 .echo = q.echo,
+                                 .slot = q.slot,
+                                 .volume = q.volume,
+                                 .randomLen = q.randomLen,
+                                 .repeatMode = q.repeatMode,
+                                 .mixLevel = q.mixLevel});
 }
 
-std::vector<uint8_t> measureOf(const Engine& engine, int slot) {
-  const uint8_t* buffer = engine.slots.sounds[slot].buffer;
+std::vector<uint8_t> measureOf(const SequencerRig& rig, int slot) {
+  const uint8_t* buffer = rig.slots.sounds[slot].buffer;
   return buffer == nullptr ? std::vector<uint8_t>{}
                            : std::vector<uint8_t>(buffer, buffer + kMeasureBytes);
 }
@@ -83,18 +83,18 @@ TEST(StepSequencer, ReadsFromTheOffsetNormalisedForTheEdition) {
   for (const auto& [edition, expected] :
        {std::pair{&currentEdition(), 2000000u},
         std::pair{static_cast<const Edition*>(&halving), 1294400u}}) {
-    EngineFixture f(*edition);
-    build(f.engine, material, {.offset = 2000000, .stepLen = 8});
-    const std::vector<uint8_t> measure = measureOf(f.engine, 3);
+    SequencerRig f(*edition);
+    build(f, material, {.offset = 2000000, .stepLen = 8});
+    const std::vector<uint8_t> measure = measureOf(f, 3);
     EXPECT_EQ(placeAt(measure.data(), 0), expected);
     EXPECT_EQ(placeAt(measure.data(), 4), expected + 4);
   }
 }
 
 TEST(StepSequencer, OddStepsSwingAThirdOfAStepLate) {
-  EngineFixture f;
-  build(f.engine, constantMaterial(kMaterial, 1000), {.mask = 0xFFFFFFFF});
-  const std::vector<uint8_t> measure = measureOf(f.engine, 3);
+  SequencerRig f;
+  build(f, constantMaterial(kMaterial, 1000), {.mask = 0xFFFFFFFF});
+  const std::vector<uint8_t> measure = measureOf(f, 3);
   for (uint32_t start : {0u, 29400u, 44100u, 73500u, 88200u, 117600u, 661500u, 690900u}) {
     EXPECT_EQ(wordAt(measure.data(), start), 1000) << start;
   }
@@ -112,24 +112,23 @@ TEST(StepSequencer, HitLengthsEndWithTheMeasure) {
   const Case cases[] = {{31, 88200, 14700}, {29, 88200, 58800}, {28, 88200, 88200},
                         {0, 6, 6},          {0, 7, 6},          {31, 14700, 14700}};
   for (const Case& c : cases) {
-    EngineFixture f;
-    build(f.engine, constantMaterial(kMaterial, 1000),
-          {.mask = 1u << c.step, .stepLen = c.stepLen});
-    EXPECT_EQ(bytesAt(measureOf(f.engine, 3), 1000), c.expected) << "step " << c.step;
+    SequencerRig f;
+    build(f, constantMaterial(kMaterial, 1000), {.mask = 1u << c.step, .stepLen = c.stepLen});
+    EXPECT_EQ(bytesAt(measureOf(f, 3), 1000), c.expected) << "step " << c.step;
   }
 }
 
 // Random lengths come from the 16 draws made on entry: step s and s + 16
 // share entry s mod 16, and stepLen has no effect.
 TEST(StepSequencer, RandomLengthsRepeatEverySixteenSteps) {
-  EngineFixture f;
-  f.engine.rng.seed(0x243F6A88);
-  SongRandom expected = f.engine.rng;
+  SequencerRig f;
+  f.rng.seed(0x243F6A88);
+  SongRandom expected = f.rng;
   std::array<uint32_t, 16> lengths{};
   for (uint32_t& len : lengths) len = static_cast<uint32_t>(expected.next()) + 5000;
-  build(f.engine, constantMaterial(kMaterial, 1000),
+  build(f, constantMaterial(kMaterial, 1000),
         {.mask = (1u << 3) | (1u << 19), .stepLen = 4, .randomLen = true});
-  const std::vector<uint8_t> measure = measureOf(f.engine, 3);
+  const std::vector<uint8_t> measure = measureOf(f, 3);
   const uint32_t heard = lengths[3] & ~1u;  // whole words only
   for (int s : {3, 19}) {
     EXPECT_EQ(wordAt(measure.data(), stepStart(s) + heard - 2), 1000) << s;
@@ -150,10 +149,10 @@ TEST(StepSequencer, EchoCopiesEndWithTheMeasure) {
       {28, 22050, 0, 0},
   };
   for (const Case& c : cases) {
-    EngineFixture f;
-    build(f.engine, constantMaterial(kMaterial, 1000),
+    SequencerRig f;
+    build(f, constantMaterial(kMaterial, 1000),
           {.mask = 1u << c.step, .stepLen = 22050, .echo = true, .volume = 64});
-    const std::vector<uint8_t> measure = measureOf(f.engine, 3);
+    const std::vector<uint8_t> measure = measureOf(f, 3);
     EXPECT_EQ(bytesAt(measure, 500), c.hit) << "step " << c.step;
     EXPECT_EQ(bytesAt(measure, 250), c.first) << "step " << c.step;
     EXPECT_EQ(bytesAt(measure, 125), c.second) << "step " << c.step;
@@ -170,9 +169,9 @@ TEST(StepSequencer, EchoVolumesTruncateTowardZero) {
   // 1000 * -20 / 128 = -156.25; -10: -78.1; -5: -39.06; 7: 54.7; 3: 23.4; 1: 7.8
   const Case cases[] = {{-20, -156, -78, -39}, {7, 54, 23, 7}, {128, 1000, 500, 250}};
   for (const Case& c : cases) {
-    EngineFixture f;
-    build(f.engine, constantMaterial(kMaterial, 1000), {.echo = true, .volume = c.volume});
-    const std::vector<uint8_t> measure = measureOf(f.engine, 3);
+    SequencerRig f;
+    build(f, constantMaterial(kMaterial, 1000), {.echo = true, .volume = c.volume});
+    const std::vector<uint8_t> measure = measureOf(f, 3);
     EXPECT_EQ(wordAt(measure.data(), 0), c.hit);
     EXPECT_EQ(wordAt(measure.data(), 88200), c.first);
     EXPECT_EQ(wordAt(measure.data(), 264600), c.second);
@@ -182,14 +181,14 @@ TEST(StepSequencer, EchoVolumesTruncateTowardZero) {
 // Steps whose read would reach the end of the material stay silent but are
 // marked in the pattern row.
 TEST(StepSequencer, StepsReadingPastTheMaterialAreSilent) {
-  EngineFixture f;
+  SequencerRig f;
   const uint32_t len = 8 * kMeasureBytes / 2 + 4;  // step 8 would end exactly at the end
-  build(f.engine, constantMaterial(len, 1000), {.mask = 0x3FF, .advance = 1});
-  const std::vector<uint8_t> measure = measureOf(f.engine, 3);
+  build(f, constantMaterial(len, 1000), {.mask = 0x3FF, .advance = 1});
+  const std::vector<uint8_t> measure = measureOf(f, 3);
   for (int s = 0; s < 10; ++s) {
     EXPECT_EQ(wordAt(measure.data(), stepStart(s)), s < 8 ? 1000 : 0) << "step " << s;
   }
-  EXPECT_EQ(std::string(f.engine.slots.patternDisplay[3]).substr(10, 10), "**********");
+  EXPECT_EQ(std::string(f.slots.patternDisplay[3]).substr(10, 10), "**********");
 }
 
 TEST(StepSequencer, FillsRepeatPartsOfTheMeasure) {
@@ -197,11 +196,11 @@ TEST(StepSequencer, FillsRepeatPartsOfTheMeasure) {
   const std::vector<uint8_t> material = placeMaterial(12000000);
   const Sequence base{.mask = 0xFFFFFFFF, .stepLen = 30000, .advance = 1};
   auto render = [&](int repeatMode) {
-    EngineFixture f;
+    SequencerRig f;
     Sequence q = base;
     q.repeatMode = repeatMode;
-    build(f.engine, material, q);
-    return measureOf(f.engine, 3);
+    build(f, material, q);
+    return measureOf(f, 3);
   };
   const std::vector<uint8_t> plain = render(0);
   constexpr uint32_t q = kMeasureBytes / 4;
@@ -235,11 +234,11 @@ TEST(StepSequencer, CleanFillsFadeTheEndsOfTheMeasure) {
   const Case cases[] = {{1, 1u, kMeasureBytes - 4}, {2, 1u << 15, 0}};
   for (const Case& c : cases) {
     for (const bool clean : {false, true}) {
-      EngineFixture f;
-      if (clean) f.engine.play.makeClean();
-      build(f.engine, constantMaterial(kMaterial, 1000),
+      SequencerRig f;
+      f.fadeHits = clean;
+      build(f, constantMaterial(kMaterial, 1000),
             {.mask = c.mask, .stepLen = 200000, .repeatMode = c.repeatMode});
-      const int16_t edge = wordAt(measureOf(f.engine, 3).data(), c.at);
+      const int16_t edge = wordAt(measureOf(f, 3).data(), c.at);
       if (clean) {
         EXPECT_LE(edge, 10) << "mode " << c.repeatMode;
       } else {
@@ -263,13 +262,13 @@ TEST(StepSequencer, AlwaysDrawsSixteenValues) {
       {&good, {.slot = kScratchSlot}},
   };
   for (const auto& [material, q] : calls) {
-    EngineFixture f;
-    f.engine.rng.seed(12345);
-    SongRandom expected = f.engine.rng;
+    SequencerRig f;
+    f.rng.seed(12345);
+    SongRandom expected = f.rng;
     for (int i = 0; i < 16; ++i) expected.next();
-    build(f.engine, *material, q);
-    EXPECT_EQ(f.engine.rng.draws(), 16u);
-    EXPECT_EQ(f.engine.rng.state(), expected.state());
+    build(f, *material, q);
+    EXPECT_EQ(f.rng.draws(), 16u);
+    EXPECT_EQ(f.rng.state(), expected.state());
   }
 }
 
@@ -285,9 +284,9 @@ TEST(StepSequencer, PatternRowsMarkTheMask) {
       {26, 0x80000003, "26:SAMPLE **" + std::string(29, '-') + "*"},
   };
   for (const Case& c : cases) {
-    EngineFixture f;
-    build(f.engine, constantMaterial(kMaterial, 1000), {.mask = c.mask, .slot = c.slot});
-    EXPECT_EQ(std::string(f.engine.slots.patternDisplay[c.slot]), c.row);
+    SequencerRig f;
+    build(f, constantMaterial(kMaterial, 1000), {.mask = c.mask, .slot = c.slot});
+    EXPECT_EQ(std::string(f.slots.patternDisplay[c.slot]), c.row);
   }
 }
 
@@ -295,30 +294,30 @@ TEST(StepSequencer, PatternRowsMarkTheMask) {
 // to play leaves the slot empty. Every rebuild outside the scratch slot is
 // traced.
 TEST(StepSequencer, RebuildsReplaceTheMeasureAndShortMaterialEmptiesTheSlot) {
-  EngineFixture f;
-  MeasureTrace trace;
-  f.engine.trace = &trace;
+  SequencerRig f;
+  std::vector<int> traced;
+  f.tracedSlots = &traced;
   const std::vector<uint8_t> good = constantMaterial(kMaterial, 1000);
-  build(f.engine, good, {.mask = 0xFFFFFFFF, .mixLevel = 40});
-  f.engine.slots.sounds[3].mixLevel = 128;
-  build(f.engine, good, {.mask = 0, .mixLevel = 6});
-  const LoopSlot& slot = f.engine.slots.sounds[3];
+  build(f, good, {.mask = 0xFFFFFFFF, .mixLevel = 40});
+  f.slots.sounds[3].mixLevel = 128;
+  build(f, good, {.mask = 0, .mixLevel = 6});
+  const LoopSlot& slot = f.slots.sounds[3];
   ASSERT_NE(slot.buffer, nullptr);
-  EXPECT_EQ(bytesAt(measureOf(f.engine, 3), 0), kMeasureBytes);
+  EXPECT_EQ(bytesAt(measureOf(f, 3), 0), kMeasureBytes);
   EXPECT_EQ(slot.mixLevel, 6);
   EXPECT_EQ(slot.ready, 1);
 
-  build(f.engine, constantMaterial(3 * kMeasureBytes - 4, 1000), {.mask = 0xFFFFFFFF});
+  build(f, constantMaterial(3 * kMeasureBytes - 4, 1000), {.mask = 0xFFFFFFFF});
   EXPECT_EQ(slot.buffer, nullptr);
   BuildSequence(f.context(), {.stepMask = 1, .stepLen = 4, .slot = 4, .volume = 128});
-  EXPECT_EQ(f.engine.slots.sounds[4].buffer, nullptr);
-  EXPECT_EQ(std::string(f.engine.slots.patternDisplay[4]).substr(0, 11), "04:SAMPLE *");
-  build(f.engine, good, {.slot = kScratchSlot});
-  EXPECT_EQ(trace.slots, (std::vector<int>{3, 3, 3, 4}));
+  EXPECT_EQ(f.slots.sounds[4].buffer, nullptr);
+  EXPECT_EQ(std::string(f.slots.patternDisplay[4]).substr(0, 11), "04:SAMPLE *");
+  build(f, good, {.slot = kScratchSlot});
+  EXPECT_EQ(traced, (std::vector<int>{3, 3, 3, 4}));
   EXPECT_EQ(f.host.lockDepth, 0);
 
   releaseSlot(f.context(), kScratchSlot);
-  EXPECT_EQ(f.engine.slots.sounds[kScratchSlot].buffer, nullptr);
+  EXPECT_EQ(f.slots.sounds[kScratchSlot].buffer, nullptr);
 }
 
 }  // namespace

@@ -1,40 +1,40 @@
 #include "song/engine.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
-Engine::Engine(Host& host, const SongRules& rules, PositionStore& positions,
+Engine::Engine(Host& host, const EditionRules& rules, PositionStore& positions,
                std::string dataDirectory)
-    : host(host),
-      rules(rules),
-      positions(positions),
-      dataDirectory(std::move(dataDirectory)),
-      play(rules.playBufferBytes),
-      sampleFiles{samples, this->dataDirectory, host, rules.secondaryColumns},
-      pause(host) {}
+    : host_(host),
+      rules_(rules),
+      positions_(positions),
+      play_(rules.playBufferBytes),
+      mixer_(host, play_),
+      transport_(host, play_,
+                 rules.mixdown == MixThread::kCallback ? DeviceSource::kWholeBuffer
+                                                       : DeviceSource::kPreparedHalf,
+                 rules.mixdown == MixThread::kCallback ? &mixer_.loopMix() : nullptr),
+      seeds_(host),
+      material_(host, std::move(dataDirectory), rules.secondaryColumns),
+      composer_(host, rules) {}
 
-SequencerContext Engine::sequencerContext(uint32_t measure) {
-  return {.rng = rng,
-          .slots = slots,
-          .lock = host,
-          .materialDivisor = rules.materialDivisor,
-          .minimumMaterialBytes = rules.minimumMaterialBytes,
-          .tracedSlots = trace != nullptr ? &trace->slots : nullptr,
-          .drumSample = samples.drumSample,
-          .drumSampleLen = samples.drumSampleLen,
-          .randTemp = arranger.randTemp,
-          .measure = measure,
-          .fadeHits = play.clean != nullptr && play.clean->fadeHits,
-          .edges = play.edges.get()};
+void Engine::readStartPosition() {
+  const int32_t even = positions_.readEven();
+  const int32_t odd = positions_.readOdd();
+  stored_.storedEven = even;
+  stored_.storedOdd = odd;
+  transport_.startAt(static_cast<uint32_t>(std::max(even, odd)));
 }
 
 SongStatus Engine::status(uint32_t measure) const {
   return {.measure = measure,
-          .arranger = arranger,
-          .stored = storedPosition,
-          .shown = shownSeed,
-          .secondaryFile = samples.currentFile2,
-          .digitsReady = digits.calcComplete.load(std::memory_order_acquire),
-          .dropOuts = play.dropOut.load(std::memory_order_relaxed)};
+          .arranger = composer_.arranger(),
+          .stored = stored_,
+          .shown = seeds_.shown(),
+          .secondaryFile = material_.secondaryFile(),
+          .digitsReady = seeds_.ready(),
+          .dropOuts = transport_.dropOuts()};
 }
 
 }  // namespace quorvane

@@ -1,80 +1,77 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "audio/loop_slot.h"
 #include "audio/play_state.h"
-#include "pidigits/digit_handoff.h"
-#include "samples/sample_files.h"
-#include "samples/sample_library.h"
-#include "score/song_random.h"
-#include "sequencer/sequencer_context.h"
+#include "song/composer.h"
+#include "song/edition_rules.h"
 #include "song/host.h"
-#include "song/measure_arranger.h"
-#include "song/pause_state.h"
+#include "song/mixer.h"
 #include "song/position_store.h"
-#include "song/seed_handoff.h"
-#include "song/song_rules.h"
+#include "song/section_material.h"
+#include "song/seed_channel.h"
 #include "song/song_status.h"
+#include "song/transport.h"
 
 namespace quorvane {
 
-// What one prepared measure did, for `quorvane-tool trace` and the tests.
-struct MeasureTrace {
-  uint32_t measure = 0;
-  bool seeded = false;
-  uint32_t seed = 0;
-  uint64_t draws = 0;
-  int intRand1 = 0;
-  int intRand2 = 0;
-  // The last mixdown made by the end of the measure's work: its own in the
-  // current edition, the one heard while it plays in the first.
-  int variation = -1;      // its break variation, -1 for none
-  std::vector<int> slots;  // slots rebuilt, in order
-  int primary = 0;
-  int secondary = 0;
-  uint32_t wraps = 0;  // reverb words that wrapped around
-  uint32_t clips = 0;  // output samples at the 16-bit limits
-};
-
-// The whole song: everything the program keeps for the run. The SDL programs
-// hold one; the offline renderer and the tests make as many as they like.
-// Main thread; the audio thread reaches it only through feedDevice.
+// The whole song, made of parts that each own their state and are its only
+// writers: the transport (the song position and the pause), the seed channel
+// (the digits), the section material (the samples), the composer (the
+// generator and the arranger) and the mixer (the slots and the play buffer's
+// bytes). The engine wires them together and keeps the stored positions. The
+// SDL programs hold one; the offline renderer and the tests make as many as
+// they like.
+// Main thread; the audio thread reaches only the transport's feed (and, in
+// the first edition, the mixer's loop mix through it).
 class Engine {
  public:
-  Engine(Host& host, const SongRules& rules, PositionStore& positions, std::string dataDirectory);
+  Engine(Host& host, const EditionRules& rules, PositionStore& positions,
+         std::string dataDirectory);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // Main thread.
+  Host& host() { return host_; }
+  const EditionRules& rules() const { return rules_; }
+  Transport& transport() { return transport_; }
+  const Transport& transport() const { return transport_; }
+  SeedChannel& seeds() { return seeds_; }
+  const SeedChannel& seeds() const { return seeds_; }
+  SectionMaterial& material() { return material_; }
+  const SectionMaterial& material() const { return material_; }
+  Composer& composer() { return composer_; }
+  const Composer& composer() const { return composer_; }
+  Mixer& mixer() { return mixer_; }
+  const Mixer& mixer() const { return mixer_; }
+
   // Path of a data file: the bare name in the working directory, or inside
   // the data directory given to the tool.
-  std::string dataPath(const char* name) const { return sampleFiles.dataPath(name); }
+  // Any thread.
+  std::string dataPath(const char* name) const { return material_.dataPath(name); }
 
-  // What the step sequencer and the drum voices read while they build
-  // `measure`. Main thread.
-  SequencerContext sequencerContext(uint32_t measure);
+  // Reads both stored positions and starts at the larger.
+  // Main thread.
+  void readStartPosition();
+  // Saves `measure` as the position and notes whether that worked.
+  // Main thread.
+  void savePosition(uint32_t measure) { stored_.positionSaveFailed = !positions_.save(measure); }
 
-  // What the edition shows once `measure` is prepared. Main thread.
+  // What the edition shows once `measure` is prepared.
+  // Main thread.
   SongStatus status(uint32_t measure) const;
 
-  Host& host;
-  const SongRules& rules;
-  PositionStore& positions;
-  std::string dataDirectory;  // empty: the working directory
-
-  PlayState play;
-  LoopSlots slots;
-  SampleLibrary samples;
-  SampleFiles sampleFiles;
-  DigitHandoff digits;
-  EarlyDigits earlyDigits;  // positions computed ahead, handed to the digit worker
-  SongRandom rng;
-  ArrangerState arranger;
-  ShownSeed shownSeed;
-  StoredPosition storedPosition;
-  PauseState pause;
-  MeasureTrace* trace = nullptr;  // set while a trace is being taken
+ private:
+  Host& host_;
+  const EditionRules& rules_;
+  PositionStore& positions_;
+  StoredPosition stored_;
+  PlayState play_;  // shared by the transport (indices) and the mixer (bytes)
+  Mixer mixer_;
+  Transport transport_;
+  SeedChannel seeds_;
+  SectionMaterial material_;
+  Composer composer_;
 };
 
 }  // namespace quorvane

@@ -122,7 +122,7 @@ std::vector<std::string> expectedErrors(const Case& c) {
 
 bool allEmpty(const Engine& engine, SlotRange slots) {
   for (int slot = slots.first; slot <= slots.last; ++slot) {
-    if (engine.slots.sounds[slot].buffer != nullptr) return false;
+    if (engine.mixer().slots().sounds[slot].buffer != nullptr) return false;
   }
   return true;
 }

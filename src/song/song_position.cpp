@@ -5,7 +5,6 @@
 
 #include "song/engine.h"
 #include "song/measure_number.h"
-#include "song/seed_handoff.h"
 
 namespace quorvane {
 
@@ -15,41 +14,19 @@ constexpr uint32_t kSeekReplay = 32;
 constexpr uint32_t kRestartReplay = 16;
 constexpr uint32_t kSecondSection = 32;
 
-// Sets the position `replay` measures before where playback is to resume,
-// worked out from the measure playing under the same lock, so a callback
-// still finishing cannot slip a measure end in between.
-template <typename Resume>
-void seek(Engine& engine, Resume resumeAt, uint32_t replay) {
-  engine.pause.holdForSeek();
-  AudioLock lock(engine.host);
-  PlayState& play = engine.play;
-  const uint32_t playing = play.totalMeasure.load(std::memory_order_relaxed);
-  play.totalMeasure.store(resumeAt(playing) - replay, std::memory_order_relaxed);
-  play.preLoadCount.store(static_cast<int32_t>(replay), std::memory_order_release);
+// The replay up to where playback resumes, and its digits asked for at
+// once, as the start-up asks for them.
+template <typename ResumeAt>
+void seek(Engine& engine, ResumeAt resumeAt, uint32_t replay) {
+  const uint32_t first = engine.transport().seek(resumeAt, replay);
+  engine.seeds().requestReplay(first, replay);
 }
 
 }  // namespace
 
-void readStartPosition(Engine& engine) {
-  const int32_t even = engine.positions.readEven();
-  const int32_t odd = engine.positions.readOdd();
-  engine.storedPosition.storedEven = even;
-  engine.storedPosition.storedOdd = odd;
-  engine.play.totalMeasure.store(static_cast<uint32_t>(std::max(even, odd)));
-}
-
 void rewindForReplay(Engine& engine) {
-  uint32_t measure = engine.play.totalMeasure.load();
-  int32_t replay = 0;
-  for (int i = 0; i < engine.rules.rewindMeasures; ++i) {
-    if (measure > 1) {
-      --measure;
-      ++replay;
-    }
-  }
-  engine.play.totalMeasure.store(measure);
-  engine.play.preLoadCount.store(replay);
-  requestReplayDigits(engine, measure, static_cast<uint32_t>(replay));
+  const uint32_t replay = engine.transport().beginReplay(engine.rules().rewindMeasures);
+  engine.seeds().requestReplay(engine.transport().totalMeasure(), replay);
 }
 
 void seekBack(Engine& engine) {

@@ -6,10 +6,6 @@ namespace quorvane {
 
 class Engine;
 
-// Sets totalMeasure to the larger of the two stored positions.
-// Main thread.
-void readStartPosition(Engine& engine);
-
 // Moves totalMeasure back by up to the edition's rewind, never below 1, and
 // counts the measures to replay silently in preLoadCount. The digit
 // positions the replay will need are asked for at once.
@@ -19,7 +15,8 @@ void rewindForReplay(Engine& engine);
 // The seek keys. Each holds the device and ends a pause by the user (the
 // replay's end starts the sound), then sets totalMeasure and preLoadCount
 // under the audio lock so the replay prepares the measures up to where
-// playback resumes. All measure arithmetic wraps at 2^32.
+// playback resumes, and asks early for the digits of every hand-off of the
+// replay, as the start-up does. All measure arithmetic wraps at 2^32.
 // Main thread.
 void seekBack(Engine& engine);     // b: the last 32 measures again
 void seekForward(Engine& engine);  // n: 64 measures on

@@ -37,7 +37,7 @@ TEST(SongPosition, StartsAtTheLargerStoredValueAndRewindsUpTo64Measures) {
   };
   for (const Case& c : cases) {
     SongRig rig(c.even, c.odd);
-    readStartPosition(rig.engine);
+    rig.engine.readStartPosition();
     EXPECT_EQ(rig.totalMeasure(), c.start) << c.even << "/" << c.odd;
     rewindForReplay(rig.engine);
     EXPECT_EQ(rig.totalMeasure(), c.rewound) << c.even << "/" << c.odd;
@@ -83,7 +83,7 @@ TEST(SongPosition, WithoutPositionFilesMeasureOneStartsTheSoundAndIsSaved) {
   FilePositionStore positions(dir.string());
   Engine engine(host, currentEdition(), positions, songDataDirectory());
   ASSERT_TRUE(startOfflineSong(engine));
-  EXPECT_EQ(engine.play.preLoadCount.load(), 0);
+  EXPECT_EQ(engine.transport().preLoadCount(), 0);
   EXPECT_TRUE(mainLoopStep(engine));
   EXPECT_FALSE(host.paused);
   std::stringstream saved;
@@ -138,8 +138,9 @@ TEST(SeekKeys, MoveThePositionUnderTheAudioLockWithWrappingArithmetic) {
   };
   for (const Case& c : cases) {
     SongRig rig(1, 1);
-    rig.engine.play.totalMeasure.store(c.playing);
-    rig.engine.play.preLoadCount.store(5);  // a replay under way is replaced
+    // A replay under way is replaced.
+    rig.engine.transport().seek([&c](uint32_t) { return c.playing + 5; }, 5);
+    rig.host.locksTaken = 0;
     c.press(rig.engine);
     EXPECT_EQ(rig.totalMeasure(), c.measure) << c.name;
     EXPECT_EQ(rig.preLoadCount(), c.replay) << c.name;
@@ -211,16 +212,16 @@ TEST(PauseAndSeek, ASeekDuringAPauseLandsPlaysOnAndEndsThePause) {
   for (const auto& key : keys) {
     SongRig rig(1, 1);
     Engine& engine = playingAt(rig, 10);
-    engine.pause.release();
-    ASSERT_TRUE(engine.pause.toggleByUser()) << key.name;
+    engine.transport().pause().release();
+    ASSERT_TRUE(engine.transport().pause().toggleByUser()) << key.name;
     ASSERT_TRUE(rig.host.paused);
     key.press(engine);
-    EXPECT_FALSE(engine.pause.pausedByUser()) << key.name << ": the clock runs again";
+    EXPECT_FALSE(engine.transport().pause().pausedByUser()) << key.name << ": the clock runs again";
     const std::vector<uint32_t> prepared = rig.play(1);
     ASSERT_FALSE(prepared.empty()) << key.name;
     EXPECT_EQ(prepared.front(), key.firstReplayed) << key.name;
     EXPECT_FALSE(rig.host.paused) << key.name << ": the seek plays on";
-    EXPECT_TRUE(engine.pause.toggleByUser()) << key.name << ": the next space pauses";
+    EXPECT_TRUE(engine.transport().pause().toggleByUser()) << key.name << ": the next space pauses";
     EXPECT_TRUE(rig.host.paused) << key.name;
   }
 }
@@ -231,11 +232,11 @@ TEST(PauseAndSeek, SpaceDuringAReplayKeepsTheSoundOffUntilBothHaveEnded) {
     SongRig rig(1, 1);
     Engine& engine = playingAt(rig, 10);
     seekBack(engine);
-    EXPECT_TRUE(engine.pause.toggleByUser());
+    EXPECT_TRUE(engine.transport().pause().toggleByUser());
     EXPECT_EQ(rig.play(1), measureRun(4294967275u, 10));
     EXPECT_TRUE(rig.host.paused);
-    EXPECT_TRUE(engine.pause.pausedByUser());
-    EXPECT_FALSE(engine.pause.toggleByUser());
+    EXPECT_TRUE(engine.transport().pause().pausedByUser());
+    EXPECT_FALSE(engine.transport().pause().toggleByUser());
     EXPECT_FALSE(rig.host.paused);
     EXPECT_EQ(rig.play(2), measureRun(11, 11)) << "measure 10 sounds, then 11 is prepared";
   }
@@ -244,8 +245,8 @@ TEST(PauseAndSeek, SpaceDuringAReplayKeepsTheSoundOffUntilBothHaveEnded) {
     SongRig rig(1, 1);
     Engine& engine = playingAt(rig, 10);
     seekBack(engine);
-    engine.pause.toggleByUser();
-    engine.pause.toggleByUser();
+    engine.transport().pause().toggleByUser();
+    engine.transport().pause().toggleByUser();
     EXPECT_TRUE(rig.host.paused) << "the replay still holds the device";
     EXPECT_EQ(rig.play(1), measureRun(4294967275u, 10));
     EXPECT_FALSE(rig.host.paused);

@@ -83,8 +83,8 @@ struct BasicSongRig {
   // Lets the main loop take up the measure that has just begun, as it would
   // a few milliseconds into it.
   void settle() { mainLoopStep(engine); }
-  uint32_t totalMeasure() const { return engine.play.totalMeasure.load(); }
-  int32_t preLoadCount() const { return engine.play.preLoadCount.load(); }
+  uint32_t totalMeasure() const { return engine.transport().totalMeasure(); }
+  int32_t preLoadCount() const { return engine.transport().preLoadCount(); }
 
   HostType host;
   MemoryPositionStore positions;

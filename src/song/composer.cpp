@@ -1,4 +1,4 @@
-#include "song/measure_arranger.h"
+#include "song/composer.h"
 
 #include "score/arrangement_tables.h"
 #include "score/audio_format.h"
@@ -6,8 +6,6 @@
 #include "score/sample_tables.h"
 #include "sequencer/drum_voices.h"
 #include "sequencer/step_sequencer.h"
-#include "song/engine.h"
-#include "song/flag_wait.h"
 
 namespace quorvane {
 
@@ -67,57 +65,61 @@ uint32_t doubled(uint32_t pattern, int row) {
   return seqDouble[row] != 0 ? pattern | (pattern / 2) : pattern;
 }
 
-uint32_t secondaryPattern(const MeasureWork& work, uint32_t pattern, int row) {
+uint32_t secondaryPattern(const EditionRules& work, uint32_t pattern, int row) {
   if (work.secondaryDoubled) pattern = doubled(pattern, row);
   return pattern & secMaskArray[row] & kEvenStepsOnly;
 }
 
-uint32_t draw(Engine& engine) {
-  return static_cast<uint32_t>(engine.rng.next());
+// What a measure's layers read and write besides the sequencer's context.
+struct Parts {
+  SongRandom& rng;
+  ArrangerState& arranger;
+  const EditionRules& rules;
+  SectionMaterial& material;
+};
+
+uint32_t draw(Parts& parts) {
+  return static_cast<uint32_t>(parts.rng.next());
 }
 
-void midSectionDrums(Engine& engine, const SequencerContext& sq) {
+void midSectionDrums(Parts& parts, const SequencerContext& sq) {
   buildAccent(sq, kAccentA, 2);
   buildAccent(sq, kAccentOrRide, 1);
   buildKick(sq, kKickBase, 0, kKickBaseMask, true);
-  engine.arranger.randTemp = engine.rng.next();
-  buildKick(sq, kKickAccent, engine.arranger.randTemp % kicks, kKickAccentMask, true);
+  parts.arranger.randTemp = parts.rng.next();
+  buildKick(sq, kKickAccent, parts.arranger.randTemp % kicks, kKickAccentMask, true);
 }
 
 void releasePrimaryLayers(const SequencerContext& sq) {
   for (int slot = 0; slot < kPrimarySlotCount; ++slot) releaseSlot(sq, slot);
 }
 
-void drawSectionDraws(Engine& engine) {
-  SectionDraws& d = engine.arranger.sectionDraws;
+void drawSectionDraws(Parts& parts) {
+  SectionDraws& d = parts.arranger.sectionDraws;
   for (int* field :
        {d.maskDraw, d.spareDraw, d.offsetHighDraw, d.offsetLowDraw, d.lengthDraw, d.advanceDraw}) {
-    field[0] = engine.rng.next();
-    field[1] = engine.rng.next();
+    field[0] = parts.rng.next();
+    field[1] = parts.rng.next();
   }
 }
 
-void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
-  // A loader still replacing the material a layer is about to read (possible
-  // only after a seek or a late measure skipped the section start) is waited
-  // for; reading it meanwhile would read a buffer being freed.
-  waitForFlag(engine.host, engine.samples.secSampleLoaded);
-  const ArrangerState& arranger = engine.arranger;
-  const MeasureWork& work = engine.rules.work;
+void secondaryLayers(Parts& parts, const SequencerContext& sq, const MeasurePlace& place) {
+  const MaterialView material = parts.material.secondary();
+  const ArrangerState& arranger = parts.arranger;
+  const EditionRules& work = parts.rules;
   const SectionDraws& d = arranger.sectionDraws;
-  const SampleLibrary& samples = engine.samples;
   const int i = static_cast<int>((place.m % 16) / 8);
   const int row = place.maskRow();
   const int volume = secVolumeArray[arranger.actualSecSample];
   const uint32_t offset =
       static_cast<uint32_t>(d.offsetHighDraw[i] * kSecondaryOffsetScale + d.offsetLowDraw[i]) * 2;
-  const uint32_t stepLen = work.secondaryStepLen(d.lengthDraw[i]);
+  const uint32_t stepLen = secondaryStepLen(work, d.lengthDraw[i]);
   const uint32_t advance = static_cast<uint32_t>(d.advanceDraw[i]) & 15;
   const int repeatMode = repeatModeFor(arranger, place);
   const int mixLevel = (volume / 3) * 2;
   const uint32_t maskA = secondaryPattern(work, static_cast<uint32_t>(d.maskDraw[i]), row);
-  const SequenceRequest layerA{.sample = samples.secondarySample,
-                               .sampleLen = samples.secondarySampleLen,
+  const SequenceRequest layerA{.sample = material.bytes,
+                               .sampleLen = material.length,
                                .stepMask = maskA * kSpreadOverMeasure,
                                .sampleOffset = offset,
                                .stepLen = stepLen,
@@ -129,8 +131,8 @@ void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePl
                                .mixLevel = mixLevel};
   BuildSequence(sq, layerA);
 
-  const uint32_t patternB = draw(engine);
-  draw(engine);  // drawn and never used
+  const uint32_t patternB = draw(parts);
+  draw(parts);  // drawn and never used
   const uint32_t maskB = secondaryPattern(work, patternB, row);
   SequenceRequest layerB = layerA;
   layerB.stepMask = maskB * kSpreadOverMeasure;
@@ -139,11 +141,12 @@ void secondaryLayers(Engine& engine, const SequencerContext& sq, const MeasurePl
   BuildSequence(sq, layerB);
 }
 
-void rideLayer(Engine& engine, const SequencerContext& sq, int slot, uint32_t stepLen) {
-  const uint32_t pattern = draw(engine);
-  const uint32_t cell = static_cast<uint32_t>(rideList[draw(engine) % rides]);
-  BuildSequence(sq, {.sample = engine.samples.drumSample,
-                     .sampleLen = engine.samples.drumSampleLen,
+void rideLayer(Parts& parts, const SequencerContext& sq, int slot, uint32_t stepLen) {
+  const uint32_t pattern = draw(parts);
+  const uint32_t cell = static_cast<uint32_t>(rideList[draw(parts) % rides]);
+  const MaterialView kit = parts.material.drumKit();
+  BuildSequence(sq, {.sample = kit.bytes,
+                     .sampleLen = kit.length,
                      .stepMask = pattern * kSpreadOverMeasure,
                      .sampleOffset = cell * kDrumCellBytes,
                      .stepLen = stepLen,
@@ -154,14 +157,14 @@ void rideLayer(Engine& engine, const SequencerContext& sq, int slot, uint32_t st
                      .mixLevel = kSilentVolume});
 }
 
-void groupLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
+void groupLayers(Parts& parts, const SequencerContext& sq, const MeasurePlace& place) {
   switch (place.group) {
     case 0:
-      secondaryLayers(engine, sq, place);
+      secondaryLayers(parts, sq, place);
       buildAccent(sq, kAccentA, 2);
       buildAccent(sq, kAccentOrRide, 1);
       buildAccent(sq, kAccentE, 1);
-      rideLayer(engine, sq, kRideA, 2 * kStepBytes);
+      rideLayer(parts, sq, kRideA, 2 * kStepBytes);
       break;
     case 1:
       buildAccent(sq, kAccentF, 2);
@@ -170,23 +173,23 @@ void groupLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace&
       buildOffHH(sq, kHiHatA, 2);
       break;
     case 2:
-      draw(engine);  // drawn and never used
+      draw(parts);  // drawn and never used
       buildAccent(sq, kAccentB, 2);
       break;
     case 4:
       buildAccent(sq, kAccentC, 3);
       buildAccent(sq, kAccentG, 2);
-      rideLayer(engine, sq, kAccentOrRide, kStepBytes);
+      rideLayer(parts, sq, kAccentOrRide, kStepBytes);
       break;
     case 5: {
       buildSnare(sq, kSnareB);
       buildOffHH(sq, kHiHatB, 1);
-      const int kick = static_cast<int>(draw(engine) % kicks);
+      const int kick = static_cast<int>(draw(parts) % kicks);
       buildKick(sq, kKickAccent, kick, kKickAccentMask, true);
       break;
     }
     case 6:
-      draw(engine);  // drawn and never used
+      draw(parts);  // drawn and never used
       buildAccent(sq, kAccentD, 3);
       break;
     default:  // 3 and 7 rest
@@ -194,23 +197,22 @@ void groupLayers(Engine& engine, const SequencerContext& sq, const MeasurePlace&
   }
 }
 
-void primaryLayer(Engine& engine, const SequencerContext& sq, const MeasurePlace& place) {
-  waitForFlag(engine.host, engine.samples.priSampleLoaded);
+void primaryLayer(Parts& parts, const SequencerContext& sq, const MeasurePlace& place) {
+  const MaterialView material = parts.material.primary();
   const int row = place.maskRow();
-  const int sample = engine.arranger.actualSample;
-  uint32_t pattern = draw(engine);
-  draw(engine);  // drawn and never used
+  const int sample = parts.arranger.actualSample;
+  uint32_t pattern = draw(parts);
+  draw(parts);  // drawn and never used
   pattern = doubled(pattern, row) & priMaskArray[row];
-  const uint32_t advance = draw(engine) % 16;
-  const uint32_t length = (draw(engine) * 2) / static_cast<uint32_t>(lengthDivArray[sample]);
-  const uint32_t high = draw(engine);
-  const uint32_t low = draw(engine);
+  const uint32_t advance = draw(parts) % 16;
+  const uint32_t length = (draw(parts) * 2) / static_cast<uint32_t>(lengthDivArray[sample]);
+  const uint32_t high = draw(parts);
+  const uint32_t low = draw(parts);
   const uint32_t offset = (high * kPrimaryOffsetScale + low) * 2;
   int volume = sampleVolArray[sample] - kPrimaryVolumeCut;
   if (place.m % 2 != 0) volume /= kOddMeasureDivisor;
-  const SampleLibrary& samples = engine.samples;
-  BuildSequence(sq, {.sample = samples.mainSample,
-                     .sampleLen = samples.mainSampleLen,
+  BuildSequence(sq, {.sample = material.bytes,
+                     .sampleLen = material.length,
                      .stepMask = pattern * kSpreadOverMeasure,
                      .sampleOffset = offset,
                      .stepLen = length,
@@ -218,31 +220,59 @@ void primaryLayer(Engine& engine, const SequencerContext& sq, const MeasurePlace
                      .echo = true,
                      .slot = static_cast<int>(place.group),
                      .volume = volume,
-                     .repeatMode = repeatModeFor(engine.arranger, place),
+                     .repeatMode = repeatModeFor(parts.arranger, place),
                      .mixLevel = kSilentVolume});
 }
 
 }  // namespace
 
-void drawMixValues(Engine& engine) {
-  const int intRand1 = engine.rng.next();
-  const int intRand2 = engine.rng.next();
-  // The first edition's callback mixes at every measure end and reads them.
-  AudioLock lock(engine.host);
-  engine.arranger.intRand1 = intRand1;
-  engine.arranger.intRand2 = intRand2;
+uint32_t warmUpGenerator(SongRandom& rng) {
+  uint32_t i = 0;
+  while (static_cast<uint32_t>(rng.next()) > i) ++i;
+  return i + 1;
 }
 
-void composeMeasure(Engine& engine, uint32_t m) {
+void Composer::drawMixValues(Mixer& mixer) {
+  const int intRand1 = rng_.next();
+  const int intRand2 = rng_.next();
+  mixer.setMixValues(intRand1, intRand2);
+}
+
+void Composer::beginSection(uint32_t section, SectionSamples samples) {
+  arranger_.actualSample = samples.primary;
+  arranger_.actualSecSample = samples.secondary;
+  arranger_.sectionPhase = static_cast<int>(section % kSectionPhases);
+}
+
+SequencerContext Composer::sequencerContext(uint32_t m, const SectionMaterial& material,
+                                            Mixer& mixer, std::vector<int>* tracedSlots) {
+  const MaterialView kit = material.drumKit();
+  return {.rng = rng_,
+          .slots = mixer.slots(),
+          .lock = host_,
+          .materialDivisor = rules_.materialDivisor,
+          .minimumMaterialBytes = rules_.minimumMaterialBytes,
+          .tracedSlots = tracedSlots,
+          .drumSample = kit.bytes,
+          .drumSampleLen = kit.length,
+          .randTemp = arranger_.randTemp,
+          .measure = m,
+          .fadeHits = mixer.clean() != nullptr && mixer.clean()->fadeHits,
+          .edges = mixer.edges()};
+}
+
+void Composer::compose(uint32_t m, SectionMaterial& material, Mixer& mixer,
+                       std::vector<int>* tracedSlots) {
+  Parts parts{rng_, arranger_, rules_, material};
   const MeasurePlace place = placeOf(m);
-  const SequencerContext sq = engine.sequencerContext(m);
-  if (place.offset == kMidSection) midSectionDrums(engine, sq);
+  const SequencerContext sq = sequencerContext(m, material, mixer, tracedSlots);
+  if (place.offset == kMidSection) midSectionDrums(parts, sq);
   if (place.offset == 0) {
     releasePrimaryLayers(sq);
-    drawSectionDraws(engine);
+    drawSectionDraws(parts);
   }
-  groupLayers(engine, sq, place);
-  if (place.offset <= engine.rules.work.lastPrimaryOffset) primaryLayer(engine, sq, place);
+  groupLayers(parts, sq, place);
+  if (place.offset <= rules_.lastPrimaryOffset) primaryLayer(parts, sq, place);
 }
 
 }  // namespace quorvane

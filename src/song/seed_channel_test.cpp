@@ -1,4 +1,4 @@
-#include "song/seed_handoff.h"
+#include "song/seed_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "editions/current_edition.h"
+#include "song/song_driver.h"
+#include "song/song_position.h"
+#include "testing/deferred_threads_host.h"
 #include "testing/song_fixture.h"
 
 namespace quorvane {
@@ -13,21 +16,10 @@ namespace {
 
 // A digit worker that finishes only once the main thread has waited a
 // millisecond for it, and a log of what the main thread did meanwhile.
-class LateDigitsHost : public OfflineHost {
+class LateDigitsHost : public DeferredThreadsHost {
  public:
-  void startThread(ThreadEntry entry, void* arg) override {
-    if (entry != pi) return OfflineHost::startThread(entry, arg);
-    ++workersStarted;
-    EXPECT_EQ(pendingArg_, nullptr) << "two workers at once";
-    pendingArg_ = arg;
-  }
-  void delay(uint32_t milliseconds) override {
-    OfflineHost::delay(milliseconds);
-    if (pendingArg_ != nullptr) {
-      pi(pendingArg_);
-      pendingArg_ = nullptr;
-    }
-  }
+  LateDigitsHost() : DeferredThreadsHost({pi}) {}
+  ~LateDigitsHost() override { EXPECT_LE(mostPendingAtOnce, 1) << "two workers at once"; }
   void pauseAudio(bool pause) override {
     // Every pause, but a resume only when the device was paused: the work
     // resumes it at every measure.
@@ -41,11 +33,7 @@ class LateDigitsHost : public OfflineHost {
     }
   }
 
-  int workersStarted = 0;
   std::vector<std::string> log;
-
- private:
-  void* pendingArg_ = nullptr;
 };
 
 using LateRig = BasicSongRig<LateDigitsHost>;
@@ -55,10 +43,10 @@ TEST(SeedHandoff, FirstDigitsAreAwaitedWithoutANotice) {
   ASSERT_TRUE(rig.start());
   EXPECT_EQ(rig.host.log, (std::vector<std::string>{"blank"}));
   EXPECT_GE(rig.host.elapsedMilliseconds, 1u);
-  EXPECT_EQ(rig.engine.digits.newDigit, 1);
-  EXPECT_EQ(rig.engine.shownSeed.piPos, 1u);
-  EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "243F6A88");
-  EXPECT_EQ(rig.engine.rng.next(), 11084);  // the generator seeded with 0x243F6A88
+  EXPECT_EQ(rig.engine.seeds().handoff().newDigit, 1);
+  EXPECT_EQ(rig.engine.seeds().shown().piPos, 1u);
+  EXPECT_STREQ(rig.engine.seeds().shown().shownDigits, "243F6A88");
+  EXPECT_EQ(rig.engine.composer().rng().next(), 11084);  // the generator seeded with 0x243F6A88
 }
 
 TEST(SeedHandoff, LateDigitsStopTheSoundAndShowTheNoticeOnlyWhilePlaying) {
@@ -68,9 +56,9 @@ TEST(SeedHandoff, LateDigitsStopTheSoundAndShowTheNoticeOnlyWhilePlaying) {
     rig.play(16);  // measure 16 waits for the worker asked for at measure 8
     EXPECT_EQ(rig.host.log,
               (std::vector<std::string>{"blank", "resume", "notice", "pause", "blank", "resume"}));
-    EXPECT_EQ(rig.engine.shownSeed.piPos, 16u);
-    EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "885A308D");
-    EXPECT_EQ(rig.host.workersStarted, 3);
+    EXPECT_EQ(rig.engine.seeds().shown().piPos, 16u);
+    EXPECT_STREQ(rig.engine.seeds().shown().shownDigits, "885A308D");
+    EXPECT_EQ(rig.host.deferredStarted, 3);
   }
   {
     // The same wait inside the silent replay: no notice, and the device
@@ -83,13 +71,34 @@ TEST(SeedHandoff, LateDigitsStopTheSoundAndShowTheNoticeOnlyWhilePlaying) {
 }
 
 TEST(SeedHandoff, PiPositionDropsTheTopThreeBits) {
+  OfflineHost host;
+  SeedChannel seeds(host);
+  seeds.handOff(0x20000008u);
+  EXPECT_EQ(seeds.handoff().newDigit, 8);
+  EXPECT_EQ(seeds.shown().piPos, 8u);
+  SongRandom rng;
+  EXPECT_EQ(seeds.seed(rng), 0x885A308Du);
+  EXPECT_STREQ(seeds.shown().shownDigits, "885A308D");
+  EXPECT_EQ(rng.state(), 0x885A308Du);
+}
+
+// A seek asks at once for the digits of every hand-off of its replay, as the
+// start-up does: the first hand-off after a replay's first measure, which no
+// earlier hand-off asked for, finds its digits asked for early.
+TEST(SeedHandoff, ASeekAsksEarlyForTheHandOffsOfItsReplay) {
   SongRig rig(1, 1);
-  requestDigits(rig.engine, 0x20000008u);
-  EXPECT_EQ(rig.engine.digits.newDigit, 8);
-  EXPECT_EQ(rig.engine.shownSeed.piPos, 8u);
-  applySeed(rig.engine);
-  EXPECT_STREQ(rig.engine.shownSeed.shownDigits, "885A308D");
-  EXPECT_EQ(rig.engine.rng.state(), 0x885A308Du);
+  ASSERT_TRUE(rig.start());
+  rig.play(1);
+  seekJump(rig.engine, "1002");  // replays 970 to 1001
+  for (int pass = 0; pass < 16 && rig.engine.seeds().handoff().newDigit != 976; ++pass) {
+    rig.settle();
+  }
+  ASSERT_EQ(rig.engine.seeds().handoff().newDigit, 976);
+  EXPECT_NE(rig.engine.seeds().handoff().early, nullptr);
+  DigitHandoff reference;
+  reference.newDigit = 976;
+  pi(&reference);
+  EXPECT_STREQ(rig.engine.seeds().handoff().newpiDigits, reference.newpiDigits);
 }
 
 }  // namespace

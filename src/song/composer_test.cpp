@@ -1,14 +1,14 @@
-#include "song/measure_arranger.h"
+#include "song/composer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "samples/sample_loading.h"
 #include "song/song_driver.h"
 #include "song/song_position.h"
+#include "testing/deferred_threads_host.h"
 #include "testing/song_fixture.h"
 
 namespace quorvane {
@@ -16,7 +16,7 @@ namespace {
 
 // Steps marked in a slot's pattern row.
 std::vector<int> markedSteps(const Engine& engine, int slot) {
-  const std::string row = engine.slots.patternDisplay[slot];
+  const std::string row = engine.mixer().slots().patternDisplay[slot];
   const size_t header = std::string("24:SAMPLE ").size();
   std::vector<int> steps;
   for (size_t s = header; s < row.size(); ++s) {
@@ -26,8 +26,7 @@ std::vector<int> markedSteps(const Engine& engine, int slot) {
 }
 
 void arrange(SongRig& rig, uint32_t m) {
-  rig.engine.play.totalMeasure.store(m);
-  rig.engine.play.oldMeasure.store(m - 1);
+  rig.engine.transport().startAt(m);
   prepareMeasure(rig.engine);
 }
 
@@ -47,8 +46,8 @@ TEST(MeasureArranger, SecondaryLayerTakesTheDrawOfItsHalfOfSixteen) {
   for (const Case& c : cases) {
     SongRig rig(1, 1);
     ASSERT_TRUE(rig.start());
-    rig.engine.arranger.sectionDraws.maskDraw[0] = c.maskDraw0;
-    rig.engine.arranger.sectionDraws.maskDraw[1] = c.maskDraw1;
+    rig.engine.composer().arranger().sectionDraws.maskDraw[0] = c.maskDraw0;
+    rig.engine.composer().arranger().sectionDraws.maskDraw[1] = c.maskDraw1;
     arrange(rig, c.m);
     EXPECT_EQ(markedSteps(rig.engine, 24), c.steps) << "measure " << c.m;
   }
@@ -71,7 +70,7 @@ uint32_t seedForStepZero(int before) {
 // Word 0 of a primary layer that plays step 0: one word of the constant
 // material mixed at the layer's volume, so the volume itself.
 int16_t firstWord(const Engine& engine, int slot) {
-  const uint8_t* buffer = engine.slots.sounds[slot].buffer;
+  const uint8_t* buffer = engine.mixer().slots().sounds[slot].buffer;
   if (buffer == nullptr) return 0;
   return static_cast<int16_t>(buffer[0] | (buffer[1] << 8));
 }
@@ -93,30 +92,18 @@ TEST(MeasureArranger, PrimaryLayerIsFarQuieterOnOddMeasures) {
   for (const Case& c : cases) {
     SongRig rig(1, 1);
     ASSERT_TRUE(rig.start());
-    rig.engine.arranger.actualSample = c.sample;
-    rig.engine.arranger.sectionPhase = 1;
-    rig.engine.rng.seed(seedForStepZero(c.drawsBefore));
+    rig.engine.composer().arranger().actualSample = c.sample;
+    rig.engine.composer().arranger().sectionPhase = 1;
+    rig.engine.composer().rng().seed(seedForStepZero(c.drawsBefore));
     arrange(rig, c.m);
     EXPECT_EQ(firstWord(rig.engine, static_cast<int>(c.m % 8)), c.volume)
         << "sample " << c.sample << " measure " << c.m;
   }
 }
 
-// Loader threads that only get to run while the main thread waits.
-class SlowLoaderHost : public OfflineHost {
- public:
-  void startThread(ThreadEntry entry, void* arg) override {
-    if (entry != loadPriSample) return OfflineHost::startThread(entry, arg);
-    pending_ = arg;
-  }
-  void delay(uint32_t milliseconds) override {
-    OfflineHost::delay(milliseconds);
-    if (pending_ != nullptr) loadPriSample(std::exchange(pending_, nullptr));
-  }
-  bool loaderRunning() const { return pending_ != nullptr; }
-
- private:
-  void* pending_ = nullptr;
+// Primary loaders that only get to run while the main thread waits.
+struct SlowLoaderHost : DeferredThreadsHost {
+  SlowLoaderHost() : DeferredThreadsHost({loadPriSample}) {}
 };
 
 TEST(MeasureArranger, ALayerWaitsForALoaderStillReplacingItsMaterial) {
@@ -125,13 +112,13 @@ TEST(MeasureArranger, ALayerWaitsForALoaderStillReplacingItsMaterial) {
   BasicSongRig<SlowLoaderHost> rig(30, 29);
   ASSERT_TRUE(rig.start());
   rig.play(1);
-  ASSERT_TRUE(rig.host.loaderRunning());
+  ASSERT_TRUE(rig.host.running());
   rig.host.pauseAudio(true);
-  seekJump(rig.engine, "40");
-  rig.engine.play.preLoadCount.store(1);  // just the first replayed measure
+  // As a jump to 40 does, but with just the first replayed measure.
+  rig.engine.transport().seek([](uint32_t) { return 9u; }, 1);
   EXPECT_EQ(rig.play(1), std::vector<uint32_t>{9});
-  EXPECT_FALSE(rig.host.loaderRunning());
-  EXPECT_EQ(rig.engine.samples.newActualSample, 7);  // section 1's material
+  EXPECT_FALSE(rig.host.running());
+  EXPECT_EQ(rig.engine.material().library().newActualSample, 7);  // section 1's material
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "song/seed_channel.h"
+
+#include <cstring>
+
+#include "score/audio_format.h"
+#include "song/flag_wait.h"
+
+namespace quorvane {
+
+namespace {
+
+// Where the hand-off after `measure` asks for its position.
+uint32_t nextHandOff(uint32_t measure) {
+  return (measure / kMeasuresPerGroup + 1) * kMeasuresPerGroup;
+}
+
+int32_t piPosition(uint32_t measure) {
+  return static_cast<int32_t>(measure & kPiPositionMask);
+}
+
+}  // namespace
+
+void SeedChannel::start(int32_t position) {
+  digits_.newDigit = position;
+  digits_.early = digits_.useReferenceArithmetic ? nullptr : earlyDigits_.take(position);
+  // The thread start publishes newDigit to the worker.
+  digits_.calcComplete.store(false, std::memory_order_relaxed);
+  host_.startThread(pi, &digits_);
+}
+
+void SeedChannel::handOff(uint32_t m) {
+  const uint32_t position = m & kPiPositionMask;
+  shown_.piPos = position;
+  start(static_cast<int32_t>(position));
+  earlyDigits_.request(piPosition(nextHandOff(m)));
+}
+
+void SeedChannel::requestReplay(uint32_t first, uint32_t count) {
+  // Counted, not compared, as measures wrap at 2^32.
+  const uint32_t firstHandOff = nextHandOff(first);
+  const uint32_t handOffs = (nextHandOff(first + count) - firstHandOff) / kMeasuresPerGroup + 1;
+  for (uint32_t i = 0; i < handOffs; ++i) {
+    earlyDigits_.request(piPosition(firstHandOff + i * kMeasuresPerGroup));
+  }
+}
+
+void SeedChannel::wait() {
+  waitForFlag(host_, digits_.calcComplete);
+}
+
+uint32_t SeedChannel::seed(SongRandom& rng) {
+  static_assert(sizeof shown_.shownDigits == sizeof digits_.newpiDigits);
+  std::memcpy(shown_.shownDigits, digits_.newpiDigits, sizeof shown_.shownDigits);
+  rng.seed(digits_.piValue);
+  return digits_.piValue;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+
+#include "pidigits/digit_handoff.h"
+#include "pidigits/early_digits.h"
+#include "score/song_random.h"
+#include "song/host.h"
+
+namespace quorvane {
+
+// What the hand-off shows: the position last handed to the digit worker and
+// the digits that seeded the generator last.
+struct ShownSeed {
+  uint32_t piPos = 0;
+  char shownDigits[256]{};
+};
+
+// The main thread's side of the digit worker, and the only writer of the
+// hand-off it shares with it (see DigitHandoff), of the positions asked for
+// early and of the seed shown. One worker at a time computes the digits at a
+// measure's pi position; the generator is seeded from them when they are
+// needed, eight measures later.
+// Main thread; the digit worker reads and writes only the DigitHandoff, in
+// the order its header gives.
+class SeedChannel {
+ public:
+  explicit SeedChannel(Host& host) : host_(host) {}
+  SeedChannel(const SeedChannel&) = delete;
+  SeedChannel& operator=(const SeedChannel&) = delete;
+
+  // Starts a worker for `position` as it stands, without showing it. The
+  // worker takes the digits asked for early when there are any.
+  // Main thread.
+  void start(int32_t position);
+
+  // Asks a new worker for the pi position of `m` (its top three bits
+  // cleared) and shows that position from now on. The previous worker must
+  // have finished. The position of the next hand-off is asked for early, so
+  // that its arithmetic runs while the song plays the measures in between.
+  // Main thread.
+  void handOff(uint32_t m);
+
+  // Asks early for the positions of every hand-off from `first` (exclusive)
+  // through the next one after `first + count`: what a replay of that length
+  // needs, all computed at once instead of one after another.
+  // Main thread.
+  void requestReplay(uint32_t first, uint32_t count);
+
+  // Whether the worker has finished; then its digits can be read.
+  // Main thread.
+  bool ready() const { return digits_.calcComplete.load(std::memory_order_acquire); }
+
+  // Polls every millisecond until the worker has finished.
+  // Main thread.
+  void wait();
+
+  // Shows the finished worker's digits and seeds `rng` with them; returns the seed.
+  // Main thread.
+  uint32_t seed(SongRandom& rng);
+
+  // Main thread.
+  const ShownSeed& shown() const { return shown_; }
+  const DigitHandoff& handoff() const { return digits_; }
+
+ private:
+  Host& host_;
+  DigitHandoff digits_;
+  EarlyDigits earlyDigits_;  // positions computed ahead, handed to the digit worker
+  ShownSeed shown_;
+};
+
+}  // namespace quorvane
