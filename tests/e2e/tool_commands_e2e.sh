@@ -10,6 +10,8 @@ for bad in 0 16777218 -5 abc 99999999999999999999; do
   grep -qF -e "$bad" "$E2E_DIR/err.txt" || fail "no clear message for '$bad'"
 done
 
+[ "$("$QV_TOOL" digits -- 1 8 100009)" = "$expected" ] || fail "digits -- (the end of the options)"
+
 "$QV_TOOL" --help | grep -q render || fail "--help"
 "$QV_TOOL" --version | grep -q '^quorvane-tool ' || fail "--version"
 
