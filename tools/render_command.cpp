@@ -1,72 +1,118 @@
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "audio_file_writer.h"
 #include "command.h"
+#include "option_table.h"
 #include "progress_bar.h"
 #include "score/audio_format.h"
 #include "song_session.h"
+#include "whole_file.h"
 
 namespace quorvane::tool {
 
 namespace {
 constexpr const char* kCommand = "render";
+
+// The kind --format names, or else the output's extension; nothing, after
+// saying why, when neither names one.
+const AudioFileKind* outputKind(const SongOptions& options) {
+  if (!options.outputFormat.empty()) {
+    const AudioFileKind* kind = audioFileKindNamed(options.outputFormat);
+    if (kind == nullptr) {
+      optionError(kCommand, "unknown --format '%s' (%s)", options.outputFormat.c_str(),
+                  kAudioFileKindNames);
+    }
+    return kind;
+  }
+  if (options.outputPath == "-") {
+    optionError(kCommand, "--out - (standard output) needs --format (%s)", kAudioFileKindNames);
+    return nullptr;
+  }
+  const AudioFileKind* kind = audioFileKindOf(options.outputPath);
+  if (kind == nullptr) {
+    optionError(kCommand, "'%s' has no known extension (%s); or give --format",
+                options.outputPath.c_str(), kAudioFileKindNames);
+  }
+  return kind;
+}
+
+int failure(const std::string& why) {
+  std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, why.c_str());
+  return 1;
+}
+
 }  // namespace
 
 // Writes the sound `quorvane` hands to the device from the moment it first
-// plays, for the measures asked.
+// plays, for the measures asked. The output and the reduction log appear
+// whole or not at all (see WholeFile).
 int renderCommand(Arguments args) {
   const std::optional<SongOptions> options =
       parseSongOptions(args, kCommand, OutputOption::kRequired);
   if (!options) return 2;
+  const AudioFileKind* kind = outputKind(*options);
+  if (kind == nullptr) return 2;
   const std::string& path = options->outputPath;
   const uint64_t total = uint64_t{options->measures} * kMeasureBytes;
-  if (total > AudioFileWriter::capacity(path)) {
+  if (total > AudioFileWriter::capacity(*kind)) {
     std::fprintf(stderr,
                  "quorvane-tool %s: %u measures do not fit in '%s' (at most %llu); "
                  "write .flac, .ogg or .raw instead\n",
                  kCommand, options->measures, path.c_str(),
-                 static_cast<unsigned long long>(AudioFileWriter::capacity(path) / kMeasureBytes));
+                 static_cast<unsigned long long>(AudioFileWriter::capacity(*kind) / kMeasureBytes));
     return 2;
   }
 
+  removeUnfinishedFilesOnSignals();
   std::string error;
-  std::unique_ptr<AudioFileWriter> writer = AudioFileWriter::create(path, error);
-  if (!writer) {
-    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, error.c_str());
-    return 1;
+  const std::unique_ptr<WholeFile> output = WholeFile::create(path, error);
+  if (!output) return failure(error);
+  std::unique_ptr<AudioFileWriter> writer =
+      AudioFileWriter::create(output->descriptor(), *kind, total, error);
+  if (!writer) return failure("cannot write '" + output->name() + "': " + error);
+  // The log goes out as it is made, a device request at a time, so that no
+  // length of render needs it whole in memory.
+  std::unique_ptr<WholeFile> log;
+  std::unique_ptr<AudioFileWriter> logWriter;
+  if (!options->reductionLogPath.empty()) {
+    log = WholeFile::create(options->reductionLogPath, error);
+    if (!log) return failure(error);
+    logWriter = AudioFileWriter::create(log->descriptor(), *audioFileKindNamed("raw"), 0, error);
   }
-  auto fail = [&](const char* why) {
-    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, why);
-    writer.reset();
-    std::filesystem::remove(path);  // no half-written file left behind
-    return 1;
-  };
 
   SongSession session(*options, kCommand);
   CleanMix* clean = session.engine().play.clean.get();
-  if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
-  if (!session.start()) return fail("nothing rendered");
+  if (log) clean->reductionLog.resize(session.engine().rules.deviceSamples);
+  if (!session.start()) return 1;
   ProgressBar progress(kCommand, total);
   uint64_t written = 0;
+  std::string writeError;
   const OfflinePlayback playback = session.play([&](const uint8_t* bytes, size_t size) {
     written += size;
     progress.update(written);
-    return writer->write(bytes, size);
+    if (!writer->write(bytes, size)) {
+      writeError = "cannot write '" + output->name() + "': " + writer->error();
+      return false;
+    }
+    if (log) {
+      if (!logWriter->write(clean->reductionLog.data(), clean->logged)) {
+        writeError = "cannot write '" + log->name() + "': " + logWriter->error();
+        return false;
+      }
+      clean->logged = 0;
+    }
+    return true;
   });
   progress.finish();
   if (!playback.started) {
-    return fail(
+    return failure(
         "the song never starts at this position: both position files at 0 wait for a seek key");
   }
-  if (playback.stopped || !writer->close()) return fail("writing the output failed");
-  if (!options->reductionLogPath.empty()) {
-    std::ofstream log(options->reductionLogPath, std::ios::binary);
-    log.write(reinterpret_cast<const char*>(clean->reductionLog.data()),
-              static_cast<std::streamsize>(clean->logged));
-    if (!log.flush()) return fail("writing the reduction log failed");
-  }
+  if (playback.stopped) return failure(writeError);
+  if (!writer->close()) return failure("cannot write '" + output->name() + "': " + writer->error());
+  writer.reset();
+  if (!output->commit(error)) return failure(error);
+  if (log && !log->commit(error)) return failure(error);
   return 0;
 }
 

@@ -52,13 +52,15 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* out = nullptr;
   bool clean = false;
   const char* reductionLog = nullptr;
+  const char* format = nullptr;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // the last three: only render takes them
+      valueOption("--out", out),  // the last four: only render takes them
       flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
+      valueOption("--format", format),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 3;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 4;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -85,6 +87,7 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   }
   options.measures = *count;
   if (out != nullptr) options.outputPath = out;
+  if (format != nullptr) options.outputFormat = format;
   options.clean = clean;
   if (reductionLog != nullptr) {
     if (!clean) return optionError(command, "--reduction-log is for --clean");
