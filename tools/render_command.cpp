@@ -113,7 +113,7 @@ int renderCommand(Arguments args) {
   writer.reset();
   if (!output->commit(error)) return failure(error);
   if (log && !log->commit(error)) return failure(error);
-  return 0;
+  return session.samplesNotLoaded() > 0 ? kStatusSampleNotLoaded : 0;
 }
 
 }  // namespace quorvane::tool

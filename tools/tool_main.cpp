@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "command.h"
@@ -59,8 +60,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Command& command : kCommands) {
-    if (std::strcmp(name, command.name) == 0) {
+    if (std::strcmp(name, command.name) != 0) continue;
+    try {
       return command.run(std::span<char*>(argv + 2, static_cast<size_t>(argc - 2)));
+    } catch (const std::bad_alloc&) {
+      // Said as what it is; the unwinding has removed any unfinished output.
+      std::fprintf(stderr, "quorvane-tool %s: not enough memory\n", name);
+      return 1;
     }
   }
   std::fprintf(stderr, "quorvane-tool: unknown command '%s'\n\n%s", name, kUsage);

@@ -126,8 +126,7 @@ void loadMainSample(SampleFiles& files, int n) {
   std::snprintf(lib.currentFile, sizeof lib.currentFile, kPrimaryFileFormat, n);
   if (!loadWav(files, lib.currentFile, {lib.mainSample, lib.mainSampleLen})) {
     reportFailure(files, "Error opening pri file: %s", lib.currentFile);
-    std::printf("Couldn't load main_sample.wav: %s\n", SDL_GetError());
-    std::fflush(stdout);
+    files.errors.sampleNotLoaded(true, files.dataPath(lib.currentFile).c_str(), SDL_GetError());
   }
 }
 
@@ -136,12 +135,17 @@ void loadSecondarySample(SampleFiles& files, int n) {
   std::snprintf(lib.currentFile2, sizeof lib.currentFile2, kSecondaryFileFormat, n);
   if (!loadWav(files, lib.currentFile2, {lib.secondarySample, lib.secondarySampleLen})) {
     reportFailure(files, "Error opening sec file: %s", lib.currentFile2);
+    files.errors.sampleNotLoaded(false, files.dataPath(lib.currentFile2).c_str(), SDL_GetError());
   }
 }
 
 bool loadDrumKit(SampleFiles& files) {
   SampleLibrary& lib = files.library;
   return loadWav(files, kDrumKitFile, {lib.drumSample, lib.drumSampleLen});
+}
+
+const char* sampleLoadReason() {
+  return SDL_GetError();
 }
 
 int loadPriSample(void* arg) {
