@@ -22,17 +22,9 @@ class RawWriter : public AudioFileWriter {
  public:
   explicit RawWriter(int fd) : fd_(fd) {}
   bool write(const uint8_t* bytes, size_t size) override {
-    while (size > 0) {
-      const ssize_t put = ::write(fd_, bytes, size);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        error_ = put < 0 ? errno : ENOSPC;
-        return false;
-      }
-      bytes += put;
-      size -= static_cast<size_t>(put);
-    }
-    return true;
+    if (writeToDescriptor(fd_, bytes, size)) return true;
+    error_ = errno;
+    return false;
   }
   bool close() override { return true; }
   std::string error() const override { return std::strerror(error_); }
@@ -44,26 +36,51 @@ class RawWriter : public AudioFileWriter {
 
 // libsndfile cannot write a WAV to a pipe, whose header it would go back to
 // fill in; the length is known before the first byte, so the header is
-// written first, as libsndfile writes it.
-bool writeWavHeader(RawWriter& out, uint64_t dataBytes) {
-  const auto size = static_cast<uint32_t>(dataBytes);
-  uint8_t header[kWavHeaderBytes];
-  auto put = [&header](size_t at, uint32_t value, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) header[at + i] = static_cast<uint8_t>(value >> (8 * i));
+// written first, as libsndfile writes it: the format, the tags in a LIST
+// INFO chunk (each text with its NUL, padded to an even length), the data.
+bool writeWavHeader(RawWriter& out, uint64_t dataBytes, const AudioTags& tags) {
+  std::vector<uint8_t> header;
+  auto text = [&header](const char* bytes, size_t size) {
+    header.insert(header.end(), bytes, bytes + size);
   };
-  std::memcpy(header, "RIFF", 4);
-  put(4, size + kWavHeaderBytes - 8, 4);
-  std::memcpy(header + 8, "WAVEfmt ", 8);
-  put(16, 16, 4);  // the format chunk's size
-  put(20, 1, 2);   // PCM
-  put(22, kChannels, 2);
-  put(24, kSampleRate, 4);
-  put(28, kSampleRate * kBytesPerFrame, 4);
-  put(32, kBytesPerFrame, 2);
-  put(34, 16, 2);  // bits per sample
-  std::memcpy(header + 36, "data", 4);
-  put(40, size, 4);
-  return out.write(header, sizeof header);
+  auto number = [&header](uint32_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) header.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  std::vector<uint8_t> info;
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"INAM", &tags.title}, {"IART", &tags.artist}, {"IPRD", &tags.album}};
+  uint32_t infoBytes = 4;  // "INFO"
+  for (const auto& [id, value] : fields) {
+    if (!value->empty()) infoBytes += 8 + ((static_cast<uint32_t>(value->size()) + 2) & ~1u);
+  }
+  const bool tagged = infoBytes > 4;
+  const auto size = static_cast<uint32_t>(dataBytes);
+  text("RIFF", 4);
+  number(size + kWavHeaderBytes - 8 + (tagged ? 8 + infoBytes : 0), 4);
+  text("WAVEfmt ", 8);
+  number(16, 4);  // the format chunk's size
+  number(1, 2);   // PCM
+  number(kChannels, 2);
+  number(kSampleRate, 4);
+  number(kSampleRate * kBytesPerFrame, 4);
+  number(kBytesPerFrame, 2);
+  number(16, 2);  // bits per sample
+  if (tagged) {
+    text("LIST", 4);
+    number(infoBytes, 4);
+    text("INFO", 4);
+    for (const auto& [id, value] : fields) {
+      if (value->empty()) continue;
+      const auto padded = (static_cast<uint32_t>(value->size()) + 2) & ~1u;
+      text(id, 4);
+      number(padded, 4);
+      text(value->data(), value->size());
+      header.resize(header.size() + padded - value->size(), 0);
+    }
+  }
+  text("data", 4);
+  number(size, 4);
+  return out.write(header.data(), header.size());
 }
 
 // libsndfile's words for a failure, the system's own when it passes one on
@@ -85,11 +102,7 @@ class SoundFileWriter : public AudioFileWriter {
     if (file_ != nullptr) sf_close(file_);
   }
   bool write(const uint8_t* bytes, size_t size) override {
-    // The device bytes are little-endian whatever the machine is.
-    samples_.resize(size / 2);
-    for (size_t i = 0; i < samples_.size(); ++i) {
-      samples_[i] = static_cast<short>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    }
+    deviceSamples(bytes, size, samples_);
     const auto count = static_cast<sf_count_t>(samples_.size());
     if (sf_write_short(file_, samples_.data(), count) == count) return true;
     error_ = soundFileReason(file_);
@@ -111,15 +124,39 @@ class SoundFileWriter : public AudioFileWriter {
 };
 
 constexpr AudioFileKind kKinds[] = {
-    {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-    {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-    {"raw", 0},
+    {"wav", Encoding::kSoundFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+    {"flac", Encoding::kSoundFile, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+    {"ogg", Encoding::kSoundFile, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    {"mp3", Encoding::kMp3},
+    {"opus", Encoding::kOpus},
+    {"raw", Encoding::kRaw},
 };
 
 }  // namespace
 
-const char* const kAudioFileKindNames = "wav, flac, ogg or raw";
+const char* const kAudioFileKindNames = "wav, flac, ogg, mp3, opus or raw";
+
+bool writeToDescriptor(int fd, const void* bytes, size_t size) {
+  const auto* at = static_cast<const uint8_t*>(bytes);
+  while (size > 0) {
+    const ssize_t put = ::write(fd, at, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    at += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+void deviceSamples(const uint8_t* bytes, size_t size, std::vector<short>& samples) {
+  samples.resize(size / 2);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<short>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  }
+}
 
 const AudioFileKind* audioFileKindNamed(std::string_view name) {
   for (const AudioFileKind& kind : kKinds) {
@@ -138,12 +175,15 @@ const AudioFileKind* audioFileKindOf(const std::string& path) {
 }
 
 std::unique_ptr<AudioFileWriter> AudioFileWriter::create(int fd, const AudioFileKind& kind,
-                                                         uint64_t dataBytes, std::string& error) {
+                                                         uint64_t dataBytes, const AudioTags& tags,
+                                                         std::string& error) {
+  if (kind.encoding == Encoding::kMp3) return makeMp3FileWriter(fd, tags, error);
+  if (kind.encoding == Encoding::kOpus) return makeOpusFileWriter(fd, tags, error);
   const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0;
-  if (kind.soundFileFormat == 0 ||
-      (!seekable && (kind.soundFileFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV)) {
+  const bool wav = (kind.soundFileFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
+  if (kind.encoding == Encoding::kRaw || (wav && !seekable)) {
     auto raw = std::make_unique<RawWriter>(fd);
-    if (kind.soundFileFormat != 0 && !writeWavHeader(*raw, dataBytes)) {
+    if (wav && !writeWavHeader(*raw, dataBytes, tags)) {
       error = raw->error();
       return nullptr;
     }
@@ -158,11 +198,17 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(int fd, const AudioFile
     error = soundFileReason(nullptr);
     return nullptr;
   }
+  // Before the first sound: FLAC and Vorbis put their comments in the
+  // headers written with it.
+  sf_set_string(file, SF_STR_TITLE, tags.title.c_str());
+  sf_set_string(file, SF_STR_ARTIST, tags.artist.c_str());
+  sf_set_string(file, SF_STR_ALBUM, tags.album.c_str());
   return std::make_unique<SoundFileWriter>(file);
 }
 
 uint64_t AudioFileWriter::capacity(const AudioFileKind& kind) {
-  if ((kind.soundFileFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV) {
+  if (kind.encoding == Encoding::kSoundFile &&
+      (kind.soundFileFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV) {
     return std::numeric_limits<uint32_t>::max() - kWavHeaderBytes;  // RIFF sizes are 32-bit
   }
   return std::numeric_limits<uint64_t>::max();

@@ -5,6 +5,7 @@
 #include "option_table.h"
 #include "progress_bar.h"
 #include "score/audio_format.h"
+#include "song/clock_text.h"
 #include "song_session.h"
 #include "whole_file.h"
 
@@ -34,6 +35,26 @@ const AudioFileKind* outputKind(const SongOptions& options) {
                 options.outputPath.c_str(), kAudioFileKindNames);
   }
   return kind;
+}
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The measures and the clock they span, the program, and the edition.
+AudioTags tagsOf(const SongOptions& options) {
+  const auto first = static_cast<uint32_t>(options.start);
+  const uint32_t end = first + options.measures;  // wraps as the song position does
+  AudioTags tags;
+  tags.title = options.measures == 1
+                   ? "measure " + std::to_string(first)
+                   : "measures " + std::to_string(first) + " to " + std::to_string(end - 1);
+  tags.title += ", " + trimmed(clockText(first, 0)) + " to " + trimmed(clockText(end, 0));
+  tags.artist = "quorvane";
+  tags.album = options.edition == &classicEdition() ? "quorvane, classic edition"
+                                                    : "quorvane, current edition";
+  return tags;
 }
 
 int failure(const std::string& why) {
@@ -68,7 +89,7 @@ int renderCommand(Arguments args) {
   const std::unique_ptr<WholeFile> output = WholeFile::create(path, error);
   if (!output) return failure(error);
   std::unique_ptr<AudioFileWriter> writer =
-      AudioFileWriter::create(output->descriptor(), *kind, total, error);
+      AudioFileWriter::create(output->descriptor(), *kind, total, tagsOf(*options), error);
   if (!writer) return failure("cannot write '" + output->name() + "': " + error);
   // The log goes out as it is made, a device request at a time, so that no
   // length of render needs it whole in memory.
@@ -77,7 +98,8 @@ int renderCommand(Arguments args) {
   if (!options->reductionLogPath.empty()) {
     log = WholeFile::create(options->reductionLogPath, error);
     if (!log) return failure(error);
-    logWriter = AudioFileWriter::create(log->descriptor(), *audioFileKindNamed("raw"), 0, error);
+    logWriter =
+        AudioFileWriter::create(log->descriptor(), *audioFileKindNamed("raw"), 0, {}, error);
   }
 
   SongSession session(*options, kCommand);
