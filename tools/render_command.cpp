@@ -78,7 +78,7 @@ int renderCommand(Arguments args) {
   if (total > AudioFileWriter::capacity(*kind)) {
     std::fprintf(stderr,
                  "quorvane-tool %s: %u measures do not fit in '%s' (at most %llu); "
-                 "write .flac, .ogg or .raw instead\n",
+                 "write .flac, .ogg, .mp3, .opus or .raw instead\n",
                  kCommand, options->measures, path.c_str(),
                  static_cast<unsigned long long>(AudioFileWriter::capacity(*kind) / kMeasureBytes));
     return 2;
