@@ -4,9 +4,6 @@
 # mixes the samples, as well as of the loader.
 source "$(dirname "$0")/lib.sh"
 
-# le16 / le32 N: N as little-endian bytes.
-le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
-le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
 # fmt TAG CHANNELS RATE BITS [ALIGN]: a format chunk.
 fmt() {
   local align=${5:-$(($2 * $4 / 8))}
