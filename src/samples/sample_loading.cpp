@@ -90,7 +90,8 @@ bool loadWav(const SampleFiles& files, const char* name, Material out) {
   out.data = nullptr;
   out.len = 0;
   std::vector<uint8_t> image;  // holds a cut file while SDL reads it
-  SDL_RWops* stream = openWav(files.dataPath(name), image);
+  const std::string path = files.dataPath(name);
+  SDL_RWops* stream = openWav(path, image);
   if (stream == nullptr) return false;
   SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;
@@ -101,7 +102,7 @@ bool loadWav(const SampleFiles& files, const char* name, Material out) {
     std::fprintf(stderr,
                  "Warning: %s is %d Hz, format 0x%04x, %d channels, not 44100 Hz 16-bit "
                  "stereo; it is played as it is\n",
-                 name, fileFormat.freq, static_cast<unsigned>(fileFormat.format),
+                 path.c_str(), fileFormat.freq, static_cast<unsigned>(fileFormat.format),
                  fileFormat.channels);
   }
   out.data = data;
