@@ -90,7 +90,7 @@ int renderCommand(Arguments args) {
   if (!output) return failure(error);
   std::unique_ptr<AudioFileWriter> writer =
       AudioFileWriter::create(output->descriptor(), *kind, total, tagsOf(*options), error);
-  if (!writer) return failure("cannot write '" + output->name() + "': " + error);
+  if (!writer) return failure(output->failure(error));
   // The log goes out as it is made, a device request at a time, so that no
   // length of render needs it whole in memory.
   std::unique_ptr<WholeFile> log;
@@ -113,12 +113,12 @@ int renderCommand(Arguments args) {
     written += size;
     progress.update(written);
     if (!writer->write(bytes, size)) {
-      writeError = "cannot write '" + output->name() + "': " + writer->error();
+      writeError = output->failure(writer->error());
       return false;
     }
     if (log) {
       if (!logWriter->write(clean->reductionLog.data(), clean->logged)) {
-        writeError = "cannot write '" + log->name() + "': " + logWriter->error();
+        writeError = log->failure(logWriter->error());
         return false;
       }
       clean->logged = 0;
@@ -131,7 +131,7 @@ int renderCommand(Arguments args) {
         "the song never starts at this position: both position files at 0 wait for a seek key");
   }
   if (playback.stopped) return failure(writeError);
-  if (!writer->close()) return failure("cannot write '" + output->name() + "': " + writer->error());
+  if (!writer->close()) return failure(output->failure(writer->error()));
   writer.reset();
   if (!output->commit(error)) return failure(error);
   if (log && !log->commit(error)) return failure(error);

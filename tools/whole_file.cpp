@@ -49,8 +49,15 @@ extern "C" void removeAndEnd(int signal) {
   std::raise(signal);
 }
 
-std::string reason(const std::string& path, int error) {
-  return "cannot write '" + path + "': " + std::strerror(error);
+constexpr const char* kStandardOutput = "standard output";
+
+std::string cannotWrite(const std::string& name, const std::string& why) {
+  const std::string shown = name == kStandardOutput ? name : "'" + name + "'";
+  return "cannot write " + shown + ": " + why;
+}
+
+std::string reason(const std::string& name, int error) {
+  return cannotWrite(name, std::strerror(error));
 }
 
 // A new file beside `target`, named after it and the process, that nothing
@@ -83,10 +90,10 @@ std::unique_ptr<WholeFile> WholeFile::create(const std::string& path, std::strin
     // A descriptor of its own, so that finishing it never closes standard output.
     const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
-      error = reason("standard output", errno);
+      error = reason(kStandardOutput, errno);
       return nullptr;
     }
-    return std::unique_ptr<WholeFile>(new WholeFile("standard output", "", "", fd, -1));
+    return std::unique_ptr<WholeFile>(new WholeFile(kStandardOutput, "", "", fd, -1));
   }
   struct stat info;
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
@@ -114,6 +121,10 @@ std::unique_ptr<WholeFile> WholeFile::create(const std::string& path, std::strin
   }
   const int slot = registerTemporary(temporary);
   return std::unique_ptr<WholeFile>(new WholeFile(path, target, temporary, fd, slot));
+}
+
+std::string WholeFile::failure(const std::string& why) const {
+  return cannotWrite(name_, why);
 }
 
 WholeFile::~WholeFile() {

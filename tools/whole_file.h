@@ -22,8 +22,8 @@ class WholeFile {
   WholeFile& operator=(const WholeFile&) = delete;
 
   int descriptor() const { return fd_; }
-  // What messages call it: the path as given, or "standard output".
-  const std::string& name() const { return name_; }
+  // "cannot write 'PATH': REASON" (or "standard output"), for messages.
+  std::string failure(const std::string& reason) const;
   // Flushes to the disk and renames into place; false, with `error` set, when
   // that failed (and then nothing is left at the path that was not there).
   bool commit(std::string& error);
