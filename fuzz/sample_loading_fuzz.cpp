@@ -15,6 +15,7 @@ namespace {
 class NoBoxes : public quorvane::ErrorReporting {
  public:
   void showError(const char*) override {}
+  void sampleNotLoaded(bool, const char*, const char*) override {}
 };
 
 const std::string& dataDirectory() {

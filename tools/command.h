@@ -8,6 +8,10 @@ namespace quorvane::tool {
 // and returns the process exit status.
 using Arguments = std::span<char*>;
 
+// render and trace: the output is whole, but a sample file could not be
+// loaded and its layer was silent, as the program would play it.
+inline constexpr int kStatusSampleNotLoaded = 3;
+
 int digitsCommand(Arguments args);
 int formatCommand(Arguments args);
 int nowCommand(Arguments args);

@@ -28,12 +28,17 @@ bool parsePosition(const char* text, int32_t& position) {
 int digitsCommand(Arguments args) {
   bool plain = false;
   std::vector<int32_t> positions;
+  bool optionsEnded = false;
   for (char* arg : args) {
-    if (std::strcmp(arg, kPlainOption) == 0) {
+    if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+      optionsEnded = true;  // as getopt has it: only positions follow
+      continue;
+    }
+    if (!optionsEnded && std::strcmp(arg, kPlainOption) == 0) {
       plain = true;
       continue;
     }
-    if (std::strncmp(arg, "--", 2) == 0) {
+    if (!optionsEnded && std::strncmp(arg, "--", 2) == 0) {
       std::fprintf(stderr, "quorvane-tool digits: unknown option '%s' (only %s)\n", arg,
                    kPlainOption);
       return 2;

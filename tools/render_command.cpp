@@ -1,96 +1,194 @@
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "audio_file_writer.h"
 #include "command.h"
+#include "option_table.h"
 #include "progress_bar.h"
 #include "score/audio_format.h"
+#include "score/clock_text.h"
 #include "song_session.h"
+#include "whole_file.h"
 
 namespace quorvane::tool {
 
 namespace {
 constexpr const char* kCommand = "render";
 
+// The kind --format names, or else the output's extension; nothing, after
+// saying why, when neither names one.
+const AudioFileKind* outputKind(const SongOptions& options) {
+  if (!options.outputFormat.empty()) {
+    const AudioFileKind* kind = audioFileKindNamed(options.outputFormat);
+    if (kind == nullptr) {
+      optionError(kCommand, "unknown --format '%s' (%s)", options.outputFormat.c_str(),
+                  kAudioFileKindNames);
+    }
+    return kind;
+  }
+  if (options.outputPath == "-") {
+    optionError(kCommand, "--out - (standard output) needs --format (%s)", kAudioFileKindNames);
+    return nullptr;
+  }
+  const AudioFileKind* kind = audioFileKindOf(options.outputPath);
+  if (kind == nullptr) {
+    optionError(kCommand, "'%s' has no known extension (%s); or give --format",
+                options.outputPath.c_str(), kAudioFileKindNames);
+  }
+  return kind;
+}
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The measures and the clock they span, the program, and the edition.
+AudioTags tagsOf(const SongOptions& options) {
+  const auto first = static_cast<uint32_t>(options.start);
+  const uint32_t end = first + options.measures;  // wraps as the song position does
+  AudioTags tags;
+  tags.title = options.measures == 1
+                   ? "measure " + std::to_string(first)
+                   : "measures " + std::to_string(first) + " to " + std::to_string(end - 1);
+  tags.title += ", " + trimmed(clockText(first, 0)) + " to " + trimmed(clockText(end, 0));
+  tags.artist = "quorvane";
+  tags.album = options.edition == &classicEdition() ? "quorvane, classic edition"
+                                                    : "quorvane, current edition";
+  return tags;
+}
+
 // Every edge, a line as it is played: output frame, kind, layer (-1: the
 // mixdown's own), step in output sample units, ramp in frames.
-void writeEdge(std::ostream& out, const HeardEdge& e) {
+std::string edgeLine(const HeardEdge& e) {
   char line[96];
   std::snprintf(line, sizeof line, "%llu %s %d %.1f %u\n", static_cast<unsigned long long>(e.frame),
                 edgeKindName(e.kind), e.layer, e.step, e.rampFrames);
-  out << line;
+  return line;
 }
+
+// A measuring log beside the output: written as it is made, so that no length
+// of render needs it whole in memory, and whole or absent like the output.
+struct LogFile {
+  std::unique_ptr<WholeFile> file;
+  std::unique_ptr<AudioFileWriter> writer;
+
+  // Nothing asked for (empty path) gives a log that is not open.
+  static bool open(const std::string& path, LogFile& log, std::string& error) {
+    if (path.empty()) return true;
+    log.file = WholeFile::create(path, error);
+    if (!log.file) return false;
+    log.writer =
+        AudioFileWriter::create(log.file->descriptor(), *audioFileKindNamed("raw"), 0, {}, error);
+    if (!log.writer) error = log.file->failure(error);
+    return log.writer != nullptr;
+  }
+  bool isOpen() const { return writer != nullptr; }
+  bool write(const void* bytes, size_t size, std::string& error) {
+    if (writer->write(static_cast<const uint8_t*>(bytes), size)) return true;
+    error = file->failure(writer->error());
+    return false;
+  }
+  bool commit(std::string& error) {
+    if (!isOpen()) return true;
+    if (!writer->close()) {
+      error = file->failure(writer->error());
+      return false;
+    }
+    return file->commit(error);
+  }
+};
+
+int failure(const std::string& why) {
+  std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, why.c_str());
+  return 1;
+}
+
 }  // namespace
 
 // Writes the sound `quorvane` hands to the device from the moment it first
-// plays, for the measures asked.
+// plays, for the measures asked. The output and the reduction log appear
+// whole or not at all (see WholeFile).
 int renderCommand(Arguments args) {
   const std::optional<SongOptions> options =
       parseSongOptions(args, kCommand, OutputOption::kRequired);
   if (!options) return 2;
+  const AudioFileKind* kind = outputKind(*options);
+  if (kind == nullptr) return 2;
   const std::string& path = options->outputPath;
   const uint64_t total = uint64_t{options->measures} * kMeasureBytes;
-  if (total > AudioFileWriter::capacity(path)) {
+  if (total > AudioFileWriter::capacity(*kind)) {
     std::fprintf(stderr,
                  "quorvane-tool %s: %u measures do not fit in '%s' (at most %llu); "
-                 "write .flac, .ogg or .raw instead\n",
+                 "write .flac, .ogg, .mp3, .opus or .raw instead\n",
                  kCommand, options->measures, path.c_str(),
-                 static_cast<unsigned long long>(AudioFileWriter::capacity(path) / kMeasureBytes));
+                 static_cast<unsigned long long>(AudioFileWriter::capacity(*kind) / kMeasureBytes));
     return 2;
   }
 
+  removeUnfinishedFilesOnSignals();
   std::string error;
-  std::unique_ptr<AudioFileWriter> writer = AudioFileWriter::create(path, error);
-  if (!writer) {
-    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, error.c_str());
-    return 1;
+  const std::unique_ptr<WholeFile> output = WholeFile::create(path, error);
+  if (!output) return failure(error);
+  std::unique_ptr<AudioFileWriter> writer =
+      AudioFileWriter::create(output->descriptor(), *kind, total, tagsOf(*options), error);
+  if (!writer) return failure(output->failure(error));
+  LogFile reduction;
+  LogFile level;
+  LogFile edges;
+  if (!LogFile::open(options->reductionLogPath, reduction, error) ||
+      !LogFile::open(options->levelLogPath, level, error) ||
+      !LogFile::open(options->edgeLogPath, edges, error)) {
+    return failure(error);
   }
-  auto fail = [&](const char* why) {
-    std::fprintf(stderr, "quorvane-tool %s: %s\n", kCommand, why);
-    writer.reset();
-    std::filesystem::remove(path);  // no half-written file left behind
-    return 1;
-  };
 
   SongSession session(*options, kCommand);
   CleanMix* clean = session.engine().mixer().clean();
-  if (!options->reductionLogPath.empty()) clean->reductionLog.resize(total / 4);
-  if (!options->levelLogPath.empty()) clean->levelLog.resize(total / 4);
-  std::ofstream edgeLog;
-  if (!options->edgeLogPath.empty()) {
-    edgeLog.open(options->edgeLogPath);
-    if (!edgeLog) return fail("the edge log cannot be written");
-    session.logEdges([&edgeLog](const HeardEdge& e) { writeEdge(edgeLog, e); });
+  // The callback logs a device request at a time; the level log only
+  // beside the reduction log, into a buffer of the same size.
+  const auto requestFrames = static_cast<size_t>(session.engine().rules().deviceSamples);
+  if (reduction.isOpen()) clean->reductionLog.resize(requestFrames);
+  if (level.isOpen()) clean->levelLog.resize(requestFrames);
+  std::string writeError;
+  if (edges.isOpen()) {
+    session.logEdges([&](const HeardEdge& e) {
+      const std::string line = edgeLine(e);
+      if (writeError.empty()) edges.write(line.data(), line.size(), writeError);
+    });
   }
-  if (!session.start()) return fail("nothing rendered");
+  if (!session.start()) return 1;
   ProgressBar progress(kCommand, total);
   uint64_t written = 0;
   const OfflinePlayback playback = session.play([&](const uint8_t* bytes, size_t size) {
     written += size;
     progress.update(written);
-    return writer->write(bytes, size);
+    if (!writeError.empty()) return false;  // the edge log failed
+    if (!writer->write(bytes, size)) {
+      writeError = output->failure(writer->error());
+      return false;
+    }
+    if (reduction.isOpen()) {
+      if (!reduction.write(clean->reductionLog.data(), clean->logged, writeError)) return false;
+      if (level.isOpen() && !level.write(clean->levelLog.data(), clean->logged, writeError)) {
+        return false;
+      }
+      clean->logged = 0;
+    }
+    return true;
   });
   progress.finish();
   if (!playback.started) {
-    return fail(
+    return failure(
         "the song never starts at this position: both position files at 0 wait for a seek key");
   }
-  if (playback.stopped || !writer->close()) return fail("writing the output failed");
-  if (!options->reductionLogPath.empty()) {
-    std::ofstream log(options->reductionLogPath, std::ios::binary);
-    log.write(reinterpret_cast<const char*>(clean->reductionLog.data()),
-              static_cast<std::streamsize>(clean->logged));
-    if (!log.flush()) return fail("writing the reduction log failed");
+  if (playback.stopped) return failure(writeError);
+  if (!writer->close()) return failure(output->failure(writer->error()));
+  writer.reset();
+  if (!output->commit(error)) return failure(error);
+  if (!reduction.commit(error) || !level.commit(error) || !edges.commit(error)) {
+    return failure(error);
   }
-  if (!options->levelLogPath.empty()) {
-    std::ofstream log(options->levelLogPath, std::ios::binary);
-    log.write(reinterpret_cast<const char*>(clean->levelLog.data()),
-              static_cast<std::streamsize>(clean->logged));
-    if (!log.flush()) return fail("writing the level log failed");
-  }
-  if (edgeLog.is_open() && !edgeLog.flush()) return fail("writing the edge log failed");
-  return 0;
+  return session.samplesNotLoaded() > 0 ? kStatusSampleNotLoaded : 0;
 }
 
 }  // namespace quorvane::tool

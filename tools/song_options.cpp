@@ -72,14 +72,16 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* reductionLog = nullptr;
   const char* edgeLog = nullptr;
   const char* levelLog = nullptr;
+  const char* format = nullptr;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // the last five: only render takes them
+      valueOption("--out", out),  // the last six: only render takes them
       flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
       valueOption("--edge-log", edgeLog),  valueOption("--level-log", levelLog),
+      valueOption("--format", format),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 5;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 6;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -102,6 +104,7 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   }
   options.measures = *count;
   if (out != nullptr) options.outputPath = out;
+  if (format != nullptr) options.outputFormat = format;
   options.clean = clean;
   if (reductionLog != nullptr) {
     if (!clean) return optionError(command, "--reduction-log is for --clean");

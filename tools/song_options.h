@@ -16,8 +16,9 @@ struct SongOptions {
   std::string dataDirectory;
   int32_t start = 1;
   uint32_t measures = 0;
-  std::string outputPath;  // render only
-  bool clean = false;      // the clean sound (render and stream)
+  std::string outputPath;    // render only; "-" is standard output
+  std::string outputFormat;  // render only: the kind of file, when not the extension's
+  bool clean = false;        // the clean sound (render and stream)
   // Render only: the limiter's gain reduction of every frame, a byte each
   // in tenths of a dB, for the measuring scripts.
   std::string reductionLogPath;
@@ -55,7 +56,7 @@ const Edition* readEdition(const char* command, const char* name);
 
 enum class OutputOption { kRequired, kNotAccepted };
 
-// Parses --data DIR --start T --measures K [--out FILE] [--clean]
+// Parses --data DIR --start T --measures K [--out FILE] [--format KIND] [--clean]
 // [--reduction-log FILE [--level-log FILE]] [--edge-log FILE] [--edition NAME].
 // Prints what is wrong (prefixed with the command) and returns nothing when
 // the arguments do not describe a song to play.

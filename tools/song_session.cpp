@@ -1,13 +1,32 @@
 #include "song_session.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+
+#include "samples/sample_loading.h"
 
 namespace quorvane::tool {
 
 void ToolHost::showError(const char* message) {
   OfflineHost::showError(message);
   std::fprintf(stderr, "quorvane-tool %s: %s\n", command_, message);
+}
+
+namespace {
+
+// SDL's reason, with its words for a failed allocation made plain: then the
+// file is fine and the memory is short.
+const char* plainReason(const char* reason) {
+  return std::strcmp(reason, "Out of memory") == 0 ? "not enough memory" : reason;
+}
+
+}  // namespace
+
+void ToolHost::sampleNotLoaded(bool primary, const char* path, const char* reason) {
+  ++samplesNotLoaded_;
+  std::fprintf(stderr, "quorvane-tool %s: cannot load the %s sample %s: %s; its layer is silent\n",
+               command_, primary ? "primary" : "secondary", path, plainReason(reason));
 }
 
 SongSession::SongSession(const SongOptions& options, const char* command)
@@ -28,8 +47,8 @@ void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {
 
 bool SongSession::start() {
   if (startOfflineSong(engine_)) return true;
-  std::fprintf(stderr, "quorvane-tool %s: cannot load the drum kit %s\n", command_,
-               engine_.dataPath("drum_sample.wav").c_str());
+  std::fprintf(stderr, "quorvane-tool %s: cannot load the drum kit %s: %s\n", command_,
+               engine_.dataPath("drum_sample.wav").c_str(), plainReason(sampleLoadReason()));
   return false;
 }
 

@@ -11,14 +11,19 @@
 
 namespace quorvane::tool {
 
-// The boxes the program would show become lines on standard error.
+// The boxes the program would show become lines on standard error, and so
+// does a sample that could not be loaded, by its path and SDL's reason.
+// Threads run on the caller's thread, as OfflineHost runs them.
 class ToolHost : public OfflineHost {
  public:
   explicit ToolHost(const char* command) : command_(command) {}
   void showError(const char* message) override;
+  void sampleNotLoaded(bool primary, const char* path, const char* reason) override;
+  int samplesNotLoaded() const { return samplesNotLoaded_; }
 
  private:
   const char* command_;
+  int samplesNotLoaded_ = 0;
 };
 
 // One offline run of the song for render and trace: the program started in
@@ -34,6 +39,9 @@ class SongSession {
   // Before start: every edge the song makes goes to `sink` as it is played,
   // at the output's frames and scale.
   void logEdges(std::function<void(const HeardEdge&)> sink);
+  // How many sample files could not be loaded so far (their layers were
+  // silent), each said on standard error.
+  int samplesNotLoaded() const { return host_.samplesNotLoaded(); }
   OfflinePlayback play(const AudioSink& onAudio, const MeasureSink& onMeasure = {});
   // What the window would show comes from here while the song plays.
   const Engine& engine() const { return engine_; }

@@ -1,11 +1,14 @@
 #include "stream_options.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -26,6 +29,66 @@ std::optional<double> parseDecimal(const char* text) {
   return value;
 }
 
+// A password file is small: the password on its first line, perhaps a
+// comment after. Anything longer, or anything but a regular file (a link to
+// /dev/zero, a FIFO nothing writes to), is a mistake to say, not to read.
+constexpr size_t kMostPasswordFileBytes = 4096;
+
+std::optional<std::string> readPasswordLine(const std::string& path, std::string& error,
+                                            std::string& warning) {
+  const std::string named = "the password file '" + path + "'";
+  // Non-blocking, so that a FIFO is never waited on before it is seen to be one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + named + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  const bool known = ::fstat(fd, &status) == 0;
+  const int reason = errno;
+  std::string text(kMostPasswordFileBytes + 1, '\0');
+  size_t got = 0;
+  if (known && S_ISREG(status.st_mode) &&
+      static_cast<uint64_t>(status.st_size) <= kMostPasswordFileBytes) {
+    while (got < text.size()) {
+      const ssize_t part = ::read(fd, text.data() + got, text.size() - got);
+      if (part < 0 && errno == EINTR) continue;
+      if (part <= 0) break;
+      got += static_cast<size_t>(part);
+    }
+  }
+  ::close(fd);
+  if (!known) {
+    error = "cannot read " + named + ": " + std::strerror(reason);
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = named + " is not a regular file";
+    return std::nullopt;
+  }
+  if (static_cast<uint64_t>(status.st_size) > kMostPasswordFileBytes ||
+      got > kMostPasswordFileBytes) {
+    error = named + " is larger than " + std::to_string(kMostPasswordFileBytes) +
+            " bytes; it holds the password on its first line";
+    return std::nullopt;
+  }
+  if ((status.st_mode & 077) != 0) {
+    warning = named + " can be read by others than its owner; chmod 600 it";
+  }
+  text.resize(got);
+  std::string password = text.substr(0, text.find('\n'));
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  if (password.empty()) {
+    error = named + " holds no password on its first line";
+    return std::nullopt;
+  }
+  if (password.find('\0') != std::string::npos) {
+    error = named + " holds a NUL byte on its first line, which no password holds";
+    return std::nullopt;
+  }
+  return password;
+}
+
 }  // namespace
 
 std::optional<std::string> readSourcePassword(const std::string& passwordFile, std::string& error,
@@ -41,22 +104,9 @@ std::optional<std::string> readSourcePassword(const std::string& passwordFile, s
     }
     password = value;
   } else {
-    std::ifstream file(passwordFile);
-    if (!file) {
-      error = "cannot read the password file '" + passwordFile + "'";
-      return std::nullopt;
-    }
-    struct stat status {};
-    if (stat(passwordFile.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
-      warning = "the password file '" + passwordFile +
-                "' can be read by others than its owner; chmod 600 it";
-    }
-    std::getline(file, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    if (password.empty()) {
-      error = "the password file '" + passwordFile + "' holds no password on its first line";
-      return std::nullopt;
-    }
+    std::optional<std::string> line = readPasswordLine(passwordFile, error, warning);
+    if (!line) return std::nullopt;
+    password = std::move(*line);
   }
   return password;
 }

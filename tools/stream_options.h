@@ -36,8 +36,9 @@ struct StreamOptions {
 std::optional<StreamOptions> parseStreamOptions(Arguments args);
 
 // The first line of the file, or of the variable when no file is given;
-// nothing, with `error` set, when there is none or it is empty. `warning` is
-// set when others than the file's owner may read it.
+// nothing, with `error` set (naming the file and why), when there is none or
+// it is empty, or the file is not a regular file of at most 4096 bytes.
+// `warning` is set when others than the file's owner may read it.
 std::optional<std::string> readSourcePassword(const std::string& passwordFile, std::string& error,
                                               std::string& warning);
 

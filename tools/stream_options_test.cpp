@@ -1,10 +1,15 @@
 #include "stream_options.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
 namespace quorvane::tool {
@@ -62,6 +67,43 @@ TEST_F(SourcePassword, WarnsOfAFileOthersCanRead) {
       path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(readSourcePassword(path, error, warning), "s3cret");
   EXPECT_EQ(warning, "");
+}
+
+// What is no password file is refused at once, saying why: nothing is read
+// without bound, waited on, or tried as a password.
+TEST_F(SourcePassword, RefusesWhatIsNoPasswordFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("qv-password-cases-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "directory");
+  std::ofstream(dir / "large") << "s3cret\n" << std::string(1 << 20, '#');
+  std::ofstream(dir / "nul") << std::string("s3\0cret\n", 8);
+  const std::pair<const char*, const char*> cases[] = {
+      {"zero", "is not a regular file"},
+      {"fifo", "is not a regular file"},
+      {"directory", "is not a regular file"},
+      {"large", "is larger than 4096 bytes"},
+      {"nul", "holds a NUL byte"},
+      {"missing", "No such file or directory"},
+  };
+  for (const auto& [name, cause] : cases) {
+    const std::string path = (dir / name).string();
+    std::string error;
+    std::string warning;
+    auto read = std::async(std::launch::async,
+                           [&] { return readSourcePassword(path, error, warning).has_value(); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // releases a wait on the FIFO
+      ADD_FAILURE() << name << ": the read waited";
+    }
+    EXPECT_FALSE(read.get()) << name;
+    EXPECT_NE(error.find(path), std::string::npos) << name << ": " << error;
+    EXPECT_NE(error.find(cause), std::string::npos) << name << ": " << error;
+  }
+  fs::remove_all(dir);
 }
 
 std::optional<StreamOptions> parse(std::vector<std::string> words) {

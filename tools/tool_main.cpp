@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "command.h"
@@ -12,8 +13,9 @@ constexpr const char* kUsage =
     "commands:\n"
     "  digits [--plain] P [P ...]   hexadecimal digits of pi and the song seed at positions P\n"
     "  render --data DIR --start T --measures K --out FILE [--edition current|classic]\n"
-    "         [--clean [--reduction-log LOG [--level-log LOG]]] [--edge-log LOG]\n"
-    "                               render the song offline to FILE (.wav .flac .ogg .raw);\n"
+    "         [--format KIND] [--clean [--reduction-log LOG [--level-log LOG]]]\n"
+    "         [--edge-log LOG]      render the song offline to FILE (.wav .flac .ogg\n"
+    "                               .mp3 .opus .raw; -, with --format KIND: standard output);\n"
     "                               --clean: faded cuts, levelled, -1 dBTP ceiling;\n"
     "                               the logs: limiter, leveller, every edge, for measuring\n"
     "  trace --data DIR --start T --measures K [--edition current|classic]\n"
@@ -60,8 +62,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Command& command : kCommands) {
-    if (std::strcmp(name, command.name) == 0) {
+    if (std::strcmp(name, command.name) != 0) continue;
+    try {
       return command.run(std::span<char*>(argv + 2, static_cast<size_t>(argc - 2)));
+    } catch (const std::bad_alloc&) {
+      // Said as what it is; the unwinding has removed any unfinished output.
+      std::fprintf(stderr, "quorvane-tool %s: not enough memory\n", name);
+      return 1;
     }
   }
   std::fprintf(stderr, "quorvane-tool: unknown command '%s'\n\n%s", name, kUsage);

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "command.h"
 #include "song_session.h"
@@ -60,11 +62,14 @@ int traceCommand(Arguments args) {
                  "at 0 wait for a seek key\n",
                  kCommand);
   }
-  if (std::ferror(json) || std::fclose(json) != 0) {
-    std::fprintf(stderr, "quorvane-tool %s: writing the trace failed\n", kCommand);
+  const bool failed = std::ferror(json) != 0;
+  const int reason = errno;
+  if (std::fclose(json) != 0 || failed) {
+    std::fprintf(stderr, "quorvane-tool %s: cannot write standard output: %s\n", kCommand,
+                 std::strerror(failed ? reason : errno));
     return 1;
   }
-  return 0;
+  return session.samplesNotLoaded() > 0 ? kStatusSampleNotLoaded : 0;
 }
 
 }  // namespace quorvane::tool

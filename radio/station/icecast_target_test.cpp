@@ -80,5 +80,46 @@ TEST(IcecastUrl, RefusesPasswordsAndOddForms) {
   EXPECT_TRUE(parseIcecastUrl("icecast://h/a..b/.q.ogg", kAdvice, error)) << error;
 }
 
+// Whatever else is wrong with an address, a password in it is never repeated.
+TEST(IcecastUrl, NeverEchoesAPassword) {
+  const char* urls[] = {
+      "http://source:hackme@127.0.0.1:8000/q.ogg",
+      "icecast://source:hackme@[::1]:8000/q.ogg",
+      "icecast://source:hack/me@127.0.0.1/q.ogg",
+      "icecast://source:hack@me@127.0.0.1/q.ogg",
+      "icecast://source:hackme@127.0.0.1:99999/q.ogg",
+      "icecast://source:hackme@127.0.0.1:8000/q ogg",
+  };
+  for (const char* url : urls) {
+    std::string error;
+    EXPECT_FALSE(parseIcecastUrl(url, kAdvice, error)) << url;
+    EXPECT_EQ(error.find("hack"), std::string::npos) << url << ": " << error;
+  }
+}
+
+// An address of any length is read in one pass: a long one is refused or
+// taken without deep recursion (which once overflowed the stack), and the
+// message shows only its start.
+TEST(IcecastUrl, ReadsAddressesOfAnyLength) {
+  const std::string steps = [] {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "/a";
+    return text;
+  }();
+  const std::pair<std::string, bool> urls[] = {
+      {"icecast://127.0.0.1:8000" + steps, true},
+      {"icecast://127.0.0.1:8000/" + std::string(40000, 'q'), true},
+      {"icecast://" + std::string(40000, 'u') + "@127.0.0.1/q.ogg", true},
+      {"icecast://" + std::string(40000, 'h') + "/q.ogg", false},
+      {"icecast://127.0.0.1:8000" + steps + "/ /", false},
+      {"icecast://" + std::string(40000, '.') + "/q.ogg", false},
+  };
+  for (const auto& [url, valid] : urls) {
+    std::string error;
+    EXPECT_EQ(parseIcecastUrl(url, kAdvice, error).has_value(), valid) << url.substr(0, 40);
+    EXPECT_LT(error.size(), 400u) << url.substr(0, 40);
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::radio

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/picture_file.h"
 #include "app/png_writer.h"
 #include "score/data_files.h"
 
@@ -63,7 +64,7 @@ std::string fileUrlOf(const std::string& path) {
 }
 
 bool readPicture(RgbPicture& picture) {
-  SDL_Surface* loaded = SDL_LoadBMP(kPictureFile);
+  SDL_Surface* loaded = loadPicture(kPictureFile);
   if (loaded == nullptr) return false;
   // Bytes R, G, B in memory, as the PNG wants them.
   SDL_Surface* rgb =

@@ -1,5 +1,6 @@
 #include "app/screen.h"
 
+#include "app/picture_file.h"
 #include "score/data_files.h"
 
 namespace quorvane {
@@ -17,7 +18,7 @@ void drawAboutScreen(SDL_Surface* screen, const ScreenLayout& layout, const Text
 }
 
 void drawPicture(SDL_Surface* screen, const ScreenLayout& layout) {
-  SDL_Surface* picture = SDL_LoadBMP_RW(SDL_RWFromFile(kPictureFile, "rb"), 1);
+  SDL_Surface* picture = loadPicture(kPictureFile);
   if (picture == nullptr) return;
   SDL_Rect source = {static_cast<Sint16>(-layout.pictureX), static_cast<Sint16>(-layout.pictureY),
                      layout.pictureClipWidth, layout.pictureClipHeight};

@@ -92,7 +92,8 @@ bool loadWav(const SampleFiles& files, const char* name, Material out) {
   out.data = nullptr;
   out.len = 0;
   std::vector<uint8_t> image;  // holds a cut file while SDL reads it
-  SDL_RWops* stream = openWav(files.dataPath(name), image);
+  const std::string path = files.dataPath(name);
+  SDL_RWops* stream = openWav(path, image);
   if (stream == nullptr) return false;
   SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;
@@ -103,7 +104,7 @@ bool loadWav(const SampleFiles& files, const char* name, Material out) {
     std::fprintf(stderr,
                  "Warning: %s is %d Hz, format 0x%04x, %d channels, not %d Hz 16-bit "
                  "stereo; it is played as it is\n",
-                 name, fileFormat.freq, static_cast<unsigned>(fileFormat.format),
+                 path.c_str(), fileFormat.freq, static_cast<unsigned>(fileFormat.format),
                  fileFormat.channels, kSampleRate);
   }
   out.data = data;
@@ -125,14 +126,16 @@ void loadPrimaryInto(SampleFiles& files, int n, char (&file)[256], Material out)
   std::snprintf(file, sizeof file, kPrimaryFileFormat, n);
   if (!loadWav(files, file, out)) {
     reportFailure(files, "Error opening pri file: %s", file);
-    std::printf("Couldn't load main_sample.wav: %s\n", SDL_GetError());
-    std::fflush(stdout);
+    files.errors.sampleNotLoaded(true, files.dataPath(file).c_str(), SDL_GetError());
   }
 }
 
 void loadSecondaryInto(SampleFiles& files, int n, char (&file)[256], Material out) {
   std::snprintf(file, sizeof file, kSecondaryFileFormat, n);
-  if (!loadWav(files, file, out)) reportFailure(files, "Error opening sec file: %s", file);
+  if (!loadWav(files, file, out)) {
+    reportFailure(files, "Error opening sec file: %s", file);
+    files.errors.sampleNotLoaded(false, files.dataPath(file).c_str(), SDL_GetError());
+  }
 }
 
 void takeUp(LoadedSample& loaded, uint8_t*& data, uint32_t& len, char (&file)[256]) {
@@ -159,6 +162,10 @@ void loadSecondarySample(SampleFiles& files, int n) {
 bool loadDrumKit(SampleFiles& files) {
   SampleLibrary& lib = files.library;
   return loadWav(files, kDrumKitFile, {lib.drumSample, lib.drumSampleLen});
+}
+
+const char* sampleLoadReason() {
+  return SDL_GetError();
 }
 
 int loadPriSample(void* arg) {

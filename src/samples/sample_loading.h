@@ -13,6 +13,8 @@ void loadSecondarySample(SampleFiles& files, int n);
 // Loads "drum_sample.wav"; false when it cannot be loaded, with SDL's error
 // text left for the caller, which reports it and ends the program.
 bool loadDrumKit(SampleFiles& files);
+// SDL's reason for the last load that failed on this thread.
+const char* sampleLoadReason();
 
 // Loader thread entries; arg is the SampleFiles. They load the material of
 // the section after the one of the library's primaryLoaderMeasure or

@@ -16,29 +16,42 @@ namespace quorvane {
 
 namespace {
 
-// A number as "%d" finds it, from the descriptor; out of int32 counts as unset.
+// What a position file can usefully hold: a number takes at most a dozen
+// characters, and white space before it is allowed, but a file that goes on
+// (one another program keeps growing, say) is not read without end.
+constexpr size_t kMostBytesRead = 4096;
+
+// A number as "%d" finds it in the file's first kMostBytesRead bytes; out of
+// int32 counts as unset.
 int32_t readMeasureNumber(int fd) {
   DecimalScanner scanner;
-  char buffer[64];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  char buffer[kMostBytesRead];
+  size_t total = 0;
+  while (total < sizeof buffer) {
+    const ssize_t got = ::read(fd, buffer + total, sizeof buffer - total);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     for (ssize_t i = 0; i < got; ++i) {
-      if (!scanner.feed(buffer[i]))
+      if (!scanner.feed(buffer[total + static_cast<size_t>(i)]))
         return fitsInt32(scanner.value()).value_or(PositionStore::kUnset);
     }
+    total += static_cast<size_t>(got);
   }
   return fitsInt32(scanner.value()).value_or(PositionStore::kUnset);
 }
 
-bool writeAll(int fd, const char* text, size_t size) {
+// Writes the text over the start of the file. The bytes it replaces hold
+// space the file already has, so a full disk cannot take it away between
+// cutting the old value and writing the new (see writeFile).
+bool writeAtStart(int fd, const char* text, size_t size) {
+  off_t at = 0;
   while (size > 0) {
-    const ssize_t put = ::write(fd, text, size);
+    const ssize_t put = ::pwrite(fd, text, size, at);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     text += put;
     size -= static_cast<size_t>(put);
+    at += put;
   }
   return true;
 }
@@ -127,8 +140,15 @@ bool FilePositionStore::writeFile(const char* name, uint32_t measure) {
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
   char line[16];
   const int length = std::snprintf(line, sizeof line, "%" PRIu32 "\n", measure);
-  if (::ftruncate(file.get(), 0) != 0) return false;
-  if (!writeAll(file.get(), line, static_cast<size_t>(length))) return false;
+  // The new value is written over the old one and only then is the file cut
+  // to its length. Cutting first would give the old value's disk space back,
+  // and on a full disk another writer may take it before the new value is in:
+  // the file would be left empty, and the next save of the other file could
+  // empty that one the same way. A save cut short by a crash before the cut
+  // leaves the new value followed by the old one's last digits after its line
+  // end, which reads as the new value.
+  if (!writeAtStart(file.get(), line, static_cast<size_t>(length))) return false;
+  if (::ftruncate(file.get(), length) != 0) return false;
   return file.close();
 }
 

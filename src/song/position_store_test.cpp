@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,7 +34,10 @@ class PositionFiles : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    fs::remove_all(dir_);
+  }
 
   void write(const char* name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
@@ -43,6 +51,7 @@ class PositionFiles : public ::testing::Test {
   }
 
   fs::path dir_;
+  bool mounted_ = false;  // a tmpfs of the test's own is on dir_
 };
 
 TEST_F(PositionFiles, ReadsANumberTheWayPercentDFindsIt) {
@@ -232,6 +241,80 @@ TEST_F(PositionFiles, ANewFileIsCreatedReadableByAllWritableByTheUser) {
   ASSERT_EQ(::lstat((dir_ / FilePositionStore::kOddFile).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
   EXPECT_EQ(info.st_uid, ::geteuid());
+}
+
+// Appends to `path` as fast as it can until stopped; on a full disk it takes
+// every block the moment another file gives one back.
+class Filler {
+ public:
+  explicit Filler(const fs::path& path)
+      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)), thread_([this] {
+          const std::string block(4096, ' ');
+          while (!stop_.load(std::memory_order_relaxed)) {
+            if (::write(fd_, block.data(), block.size()) > 0) {
+              written_.fetch_add(1, std::memory_order_relaxed);
+            }
+          }
+        }) {}
+  ~Filler() {
+    stop();
+    ::close(fd_);
+  }
+  void stop() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) thread_.join();
+  }
+  uint64_t blocks() const { return written_.load(std::memory_order_relaxed); }
+
+ private:
+  int fd_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> written_{0};
+  std::thread thread_;
+};
+
+// A file that another program keeps growing is read only as far as a
+// position can reach, so start-up never waits on it.
+TEST_F(PositionFiles, AGrowingFileIsReadOnlyAsFarAsAPositionReaches) {
+  write(FilePositionStore::kEvenFile, "");
+  Filler filler(dir_ / FilePositionStore::kEvenFile);
+  while (filler.blocks() < 4) std::this_thread::yield();
+  FilePositionStore store(dir_.string());
+  auto read = std::async(std::launch::async, [&] { return store.readEven(); });
+  const std::future_status status = read.wait_for(std::chrono::seconds(5));
+  filler.stop();  // ends a read that did not end by itself
+  EXPECT_EQ(status, std::future_status::ready) << "the read of a growing file did not end";
+}
+
+// The disk full, and kept full by a program that takes any space given back:
+// a save either puts the new value in or leaves the old one, so the position
+// survives. Runs on a small tmpfs in a mount namespace of the test's own,
+// which needs root.
+TEST_F(PositionFiles, ASaveOnADiskKeptFullLeavesTheOldValueOrTheNew) {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    GTEST_SKIP() << "no mount namespace of its own (needs root): " << std::strerror(errno);
+  }
+  ASSERT_EQ(::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+  mounted_ = true;
+  write(FilePositionStore::kEvenFile, "1000\n");
+  write(FilePositionStore::kOddFile, "1001\n");
+  int32_t stored[2] = {1000, 1001};
+  {
+    Filler filler(dir_ / "fill");
+    struct statvfs space;
+    while (::statvfs(dir_.c_str(), &space) == 0 && space.f_bfree > 0) std::this_thread::yield();
+    FilePositionStore store(dir_.string());
+    for (uint32_t measure = 1002; measure < 21002; ++measure) {
+      const bool saved = store.save(measure);
+      int32_t& before = stored[measure % 2];
+      const int32_t now = measure % 2 != 0 ? store.readOdd() : store.readEven();
+      ASSERT_TRUE(now == before || (saved && now == static_cast<int32_t>(measure)))
+          << "after the save of " << measure << " (" << (saved ? "saved" : "failed")
+          << ") the file reads " << now << "; before, it held " << before;
+      before = now;
+    }
+  }
 }
 
 TEST(MemoryPositions, KeepsSavesAsAFileWouldReadThemBack) {

@@ -375,3 +375,7 @@ wait_for_render() {
 sound_played() { [ "$(tr -d '\0' <"$E2E_DIR/sound.raw" | head -c 1 | wc -c)" = 1 ]; }
 
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# le16 / le32 N: N as little-endian bytes, for the tests that make files.
+le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }

@@ -10,6 +10,8 @@ for bad in 0 16777218 -5 abc 99999999999999999999; do
   grep -qF -e "$bad" "$E2E_DIR/err.txt" || fail "no clear message for '$bad'"
 done
 
+[ "$("$QV_TOOL" digits -- 1 8 100009)" = "$expected" ] || fail "digits -- (the end of the options)"
+
 "$QV_TOOL" --help | grep -q render || fail "--help"
 "$QV_TOOL" --version | grep -q '^quorvane-tool ' || fail "--version"
 
@@ -39,6 +41,15 @@ for bad in 4294967296 -2147483649 3e9; do
     fail "render accepted --start $bad"
   fi
   grep -qF -e "$bad" "$E2E_DIR/err.txt" || fail "no clear message for --start $bad"
+done
+
+# What cannot name an output format is a usage error that names it.
+for out in song.mp9 song; do
+  status=0
+  "$QV_TOOL" render --data "$QV_DATA" --start 1 --measures 1 --out "$E2E_DIR/$out" 2>"$E2E_DIR/err.txt" || status=$?
+  [ "$status" = 2 ] || fail "render --out $out ended with $status, not 2"
+  grep -qF "$out" "$E2E_DIR/err.txt" || fail "render --out $out: $(cat "$E2E_DIR/err.txt")"
+  [ ! -e "$E2E_DIR/$out" ] || fail "render --out $out left a file"
 done
 
 if "$QV_TOOL" render --data "$E2E_DIR/nowhere" --start 1 --measures 1 --out "$E2E_DIR/c.wav" 2>"$E2E_DIR/err.txt"; then
