@@ -1,5 +1,6 @@
-# Faults: a wrong password, a mount already taken or a host name that does
-# not resolve is told clearly with status 1, and an address no server could
+# Faults: a wrong password, a mount already taken, a server with no room for
+# another source or a host name that does not resolve is told clearly with
+# status 1, and an address no server could
 # take with status 2; a password the server starts refusing later is told as
 # such; a server killed in the middle of the stream and started again is
 # found again, and a listener hears the live song within seconds, not stale
@@ -45,6 +46,23 @@ done <<EOF2
 2|icecast://$long_host:$port/x.ogg|is not a host name
 2|icecast://[::1]:$port/x.ogg|IPv6 addresses .* are not supported
 EOF2
+
+# A server at its limit of sources is told as full, not as a wrong password.
+full_port=$(free_port)
+RADIO_SOURCES=1 start_icecast full "$full_port"
+start_station first full "$full_port" /one.ogg --codec opus
+on_air() { [ "$(curl -s --max-time 2 "http://127.0.0.1:$1$2" | head -c 4096 | wc -c)" = 4096 ]; }
+poll_until 60 "/one.ogg on the air" on_air "$full_port" /one.ogg
+set +e
+timeout 30 "$QV_TOOL" stream --data "$QV_DATA" --server "icecast://127.0.0.1:$full_port/two.ogg" \
+  --password-file "$E2E_DIR/full/secrets/source" 2>"$E2E_DIR/full.err"
+status=$?
+set -e
+[ $status = 1 ] &&
+  grep -q "the server at 127.0.0.1:$full_port has no room for another source.*mount /two.ogg" \
+    "$E2E_DIR/full.err" ||
+  fail "a second mount on a full server ended with status $status: $(cat "$E2E_DIR/full.err")"
+kill -TERM "$STATION_PID_first"
 
 # A password the server starts refusing after a restart is told as that, and
 # the station keeps trying without reporting late pieces it never sent.
