@@ -47,7 +47,7 @@ bool IcecastSender::send(const std::string& pages) {
 bool IcecastSender::setTitle(const std::string& title) {
   if (!connected()) return true;
   const bool set = session_.setTitle(title);
-  if (!set) error_ = "the title request failed";
+  if (!set) error_ = session_.error();
   return set;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,10 +18,6 @@ namespace quorvane::radio {
 class IcecastSender {
  public:
   using Outcome = ShoutSession::Outcome;
-
-  // A server that takes nothing of what waits for this long has stopped
-  // reading.
-  static constexpr std::chrono::milliseconds kLongestStall = StallJudge::kLongestStall;
 
   IcecastSender(const IcecastTarget& target, const std::string& password, Codec codec);
   IcecastSender(const IcecastSender&) = delete;

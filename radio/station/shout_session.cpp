@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -67,6 +68,23 @@ std::string base64(const std::string& text) {
     out += kDigits[(group >> 12) & 63];
     out += i + 1 < text.size() ? kDigits[(group >> 6) & 63] : '=';
     out += i + 2 < text.size() ? kDigits[group & 63] : '=';
+  }
+  return out;
+}
+
+// `text` as it may stand in a URL's query.
+std::string percentEncoded(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
   }
   return out;
 }
@@ -196,10 +214,8 @@ ShoutSession::Outcome ShoutSession::open(int timeoutMilliseconds, const std::fun
 }
 
 std::string ShoutSession::refusal() {
-  const std::string request =
-      "SOURCE " + target_.mount + " HTTP/1.0\r\nAuthorization: Basic " +
-      base64(target_.user + ":" + password_) + "\r\nHost: " + where(target_) +
-      "\r\nContent-Type: " + (isOgg(codec_) ? "audio/ogg" : "audio/mpeg") + "\r\n\r\n";
+  const std::string request = "SOURCE " + target_.mount + " HTTP/1.0\r\nContent-Type: " +
+                              (isOgg(codec_) ? "audio/ogg" : "audio/mpeg") + "\r\n" + headers();
   std::string answer;
   SocketFinder::aside(target_.port, [&] {
     answer = ask(target_, request, Clock::now() + std::chrono::seconds(1));
@@ -212,6 +228,11 @@ std::string ShoutSession::refusal() {
            "sources is reached): mount " + target_.mount + " was refused";
   }
   return describe(SHOUTERR_NOLOGIN, target_);
+}
+
+std::string ShoutSession::headers() const {
+  return "Host: " + where(target_) + "\r\nAuthorization: Basic " +
+         base64(target_.user + ":" + password_) + "\r\n\r\n";
 }
 
 bool ShoutSession::send(const std::string& pages) {
@@ -233,16 +254,21 @@ uint64_t ShoutSession::queued() {
 
 bool ShoutSession::setTitle(const std::string& title) {
   if (!open_ || isOgg(codec_)) return true;
-  shout_metadata_t* metadata = shout_metadata_new();
-  if (metadata == nullptr) return false;
-  bool set = shout_metadata_add(metadata, "song", title.c_str()) == SHOUTERR_SUCCESS;
-  // The request opens sockets of its own to the server, beside the sound's.
-  if (set) {
-    SocketFinder::aside(
-        target_.port, [&] { set = shout_set_metadata_utf8(shout_, metadata) == SHOUTERR_SUCCESS; });
-  }
-  shout_metadata_free(metadata);
-  return set;
+  // Asked on a connection of our own, with a deadline: libshout's own
+  // request waits for the answer without end, which held the sending
+  // thread for as long as a frozen server slept.
+  const std::string request =
+      "GET /admin/metadata?mode=updinfo&charset=UTF-8&mount=" + percentEncoded(target_.mount) +
+      "&song=" + percentEncoded(title) + " HTTP/1.0\r\n" + headers();
+  std::string answer;
+  SocketFinder::aside(target_.port,
+                      [&] { answer = ask(target_, request, Clock::now() + kLongestTitleRequest); });
+  const std::string status = answer.substr(0, answer.find('\r'));
+  if (status.rfind("HTTP/1.", 0) == 0 && status.find(" 200") != std::string::npos) return true;
+  error_ = status.empty()
+               ? "no answer within " + std::to_string(kLongestTitleRequest.count()) + " ms"
+               : "the server answered " + status;
+  return false;
 }
 
 void ShoutSession::close() {

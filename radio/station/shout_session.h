@@ -1,6 +1,7 @@
 #pragma once
 #include <shout/shout.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,8 +42,12 @@ class ShoutSession {
   bool send(const std::string& pages);
   // What waits in libshout's queue.
   uint64_t queued();
+  // The longest a title request may hold up the sending thread: well inside
+  // the station's lead of a second, so that no piece is late for it.
+  static constexpr std::chrono::milliseconds kLongestTitleRequest{500};
+
   // The stream's title, on a request of its own (MP3 only); false when the
-  // server did not take it.
+  // server did not take it in time.
   bool setTitle(const std::string& title);
   void close();
   // What the last failure was, in words.
@@ -52,6 +57,8 @@ class ShoutSession {
   // Why the server refused the login, asked on a connection of our own:
   // libshout tells a full server and a wrong password alike.
   std::string refusal();
+  // The end of a request of our own to the server: the host and the login.
+  std::string headers() const;
 
   shout_t* shout_;
   IcecastTarget target_;

@@ -1,10 +1,10 @@
 # Faults: a wrong password, a mount already taken, a server with no room for
 # another source or a host name that does not resolve is told clearly with
-# status 1, and an address no server could
-# take with status 2; a password the server starts refusing later is told as
-# such; a server killed in the middle of the stream and started again is
-# found again, and a listener hears the live song within seconds, not stale
-# sound; SIGTERM and SIGINT stop the station cleanly.
+# status 1, and an address no server could take with status 2; a password the
+# server starts refusing later is told as such; a title request to a frozen
+# server does not hold the station up; a server killed in the middle of the
+# stream and started again is found again, and a listener hears the live song
+# within seconds, not stale sound; SIGTERM and SIGINT stop the station cleanly.
 source "$(dirname "$0")/radio_lib.sh"
 
 port=$(free_port)
@@ -63,6 +63,24 @@ set -e
     "$E2E_DIR/full.err" ||
   fail "a second mount on a full server ended with status $status: $(cat "$E2E_DIR/full.err")"
 kill -TERM "$STATION_PID_first"
+
+# A title request to a frozen server does not hold the station up: an MP3
+# mount slow enough that its server's kernel takes all it is sent for many
+# seconds stays on time through a freeze of 10 s.
+titled_port=$(free_port)
+start_icecast frozen "$titled_port"
+start_station titled frozen "$titled_port" /titled.mp3 --codec mp3 --bitrate 32
+poll_until 60 "/titled.mp3 on the air" on_air "$titled_port" /titled.mp3
+kill -STOP "$ICECAST_PID_frozen"
+sleep 10
+kill -CONT "$ICECAST_PID_frozen"
+grep -q "did not take the title (no answer within" "$E2E_DIR/titled.log" ||
+  fail "no title was sent to the frozen server: $(cat "$E2E_DIR/titled.log")"
+# Held up, the thread would send its next piece as late as the freeze is long.
+awk '/late:/ && $0 ~ /ready [0-9]+ ms/ { sub(/.*ready /, ""); if ($1 + 0 >= 2000) found = 1 }
+  END { exit found }' "$E2E_DIR/titled.log" ||
+  fail "a title request to the frozen server held the station up: $(cat "$E2E_DIR/titled.log")"
+kill -TERM "$STATION_PID_titled"
 
 # A password the server starts refusing after a restart is told as that, and
 # the station keeps trying without reporting late pieces it never sent.
