@@ -97,40 +97,53 @@ bool ready(int descriptor, short events, Clock::time_point deadline) {
   return poll(&entry, 1, static_cast<int>(left.count())) == 1;
 }
 
-// The server's answer to `request` on a connection of our own, as much of
-// it as came before `deadline` (at most a few kilobytes).
-std::string ask(const IcecastTarget& target, const std::string& request,
-                Clock::time_point deadline) {
+// A connection of our own to the server, to the first of its addresses that
+// answers before `deadline`; -1 when none does.
+int connectWithin(const IcecastTarget& target, Clock::time_point deadline) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* addresses = nullptr;
   if (getaddrinfo(target.host.c_str(), std::to_string(target.port).c_str(), &hints, &addresses) !=
-          0 ||
-      addresses == nullptr) {
-    return {};
+      0) {
+    return -1;
   }
-  std::string answer;
-  const int descriptor =
-      socket(addresses->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (descriptor >= 0) {
+  int connection = -1;
+  for (const addrinfo* address = addresses; address != nullptr && connection < 0;
+       address = address->ai_next) {
+    const int descriptor =
+        socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) continue;
     int failure = 0;
     socklen_t size = sizeof failure;
-    const bool connected =
-        (connect(descriptor, addresses->ai_addr, addresses->ai_addrlen) == 0 ||
-         (errno == EINPROGRESS && ready(descriptor, POLLOUT, deadline) &&
-          getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0));
-    if (connected && send(descriptor, request.data(), request.size(), MSG_NOSIGNAL) ==
-                         static_cast<ssize_t>(request.size())) {
-      char buffer[1024];
-      while (answer.size() < 4096 && ready(descriptor, POLLIN, deadline)) {
-        const ssize_t got = recv(descriptor, buffer, sizeof buffer, 0);
-        if (got <= 0) break;
-        answer.append(buffer, static_cast<size_t>(got));
-      }
+    if (connect(descriptor, address->ai_addr, address->ai_addrlen) == 0 ||
+        (errno == EINPROGRESS && ready(descriptor, POLLOUT, deadline) &&
+         getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0)) {
+      connection = descriptor;
+    } else {
+      ::close(descriptor);
     }
-    ::close(descriptor);
   }
   freeaddrinfo(addresses);
+  return connection;
+}
+
+// The server's answer to `request` on a connection of our own, as much of
+// it as came before `deadline` (at most a few kilobytes).
+std::string ask(const IcecastTarget& target, const std::string& request,
+                Clock::time_point deadline) {
+  const int connection = connectWithin(target, deadline);
+  if (connection < 0) return {};
+  std::string answer;
+  if (send(connection, request.data(), request.size(), MSG_NOSIGNAL) ==
+      static_cast<ssize_t>(request.size())) {
+    char buffer[1024];
+    while (answer.size() < 4096 && ready(connection, POLLIN, deadline)) {
+      const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      answer.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  ::close(connection);
   return answer;
 }
 
