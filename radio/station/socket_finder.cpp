@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace quorvane::radio {
 
@@ -20,9 +21,9 @@ namespace {
 
 // The gate of each server port, made on first use and kept: a node of the
 // map never moves.
-std::timed_mutex& gateOf(uint16_t port) {
+std::mutex& gateOf(uint16_t port) {
   static std::mutex guard;
-  static std::map<uint16_t, std::timed_mutex> gates;
+  static std::map<uint16_t, std::mutex> gates;
   const std::lock_guard<std::mutex> lock(guard);
   return gates[port];
 }
@@ -124,9 +125,14 @@ void ConnectionSocket::close() {
 
 bool SocketFinder::during(std::chrono::steady_clock::time_point deadline,
                           const std::function<void()>& call) {
-  std::timed_mutex& gate = gateOf(port_);
-  if (!gate.try_lock_until(deadline)) return false;
-  const std::lock_guard<std::timed_mutex> held(gate, std::adopt_lock);
+  // Tried every millisecond: the gate is held for a login step or a title
+  // request, a few milliseconds.
+  std::mutex& gate = gateOf(port_);
+  while (!gate.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::lock_guard<std::mutex> held(gate, std::adopt_lock);
   const std::map<ino_t, int> before = openSockets();
   call();
   for (const auto& [inode, descriptor] : openSockets()) {
@@ -153,7 +159,7 @@ ConnectionSocket SocketFinder::found() const {
 }
 
 void SocketFinder::aside(uint16_t port, const std::function<void()>& call) {
-  const std::lock_guard<std::timed_mutex> held(gateOf(port));
+  const std::lock_guard<std::mutex> held(gateOf(port));
   call();
 }
 

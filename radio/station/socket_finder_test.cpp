@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <stop_token>
 #include <thread>
 
 namespace quorvane::radio {
@@ -14,8 +14,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A server on a free port of 127.0.0.1 that never accepts: its kernel
-// completes the connections all the same.
+// A server on a free port of 127.0.0.1 that accepts every connection and
+// closes it.
 class Server {
  public:
   Server() {
@@ -30,8 +30,18 @@ class Server {
       ADD_FAILURE() << "no server socket";
     }
     port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] {
+      for (int connection; (connection = accept(descriptor_, nullptr, nullptr)) >= 0;) {
+        close(connection);
+      }
+    });
   }
-  ~Server() { close(descriptor_); }
+  ~Server() {
+    // Ends the acceptor's wait in accept().
+    shutdown(descriptor_, SHUT_RDWR);
+    acceptor_.join();
+    close(descriptor_);
+  }
   uint16_t port() const { return port_; }
 
   // A connection to the server, made as libshout makes one; its descriptor.
@@ -49,6 +59,7 @@ class Server {
  private:
   int descriptor_ = -1;
   uint16_t port_ = 0;
+  std::thread acceptor_;
 };
 
 uint16_t localPortOf(int descriptor) {
@@ -89,15 +100,15 @@ TEST(SocketFinder, FindsTheLastStepsSocketAndKeepsItsOwnDescriptor) {
 // while: their sockets are never taken for the connection.
 TEST(SocketFinder, ATitleRequestBesideTheLoginIsNeverTaken) {
   const Server server;
-  std::atomic<bool> done{false};
-  std::thread titles([&] {
-    while (!done.load(std::memory_order_acquire)) {
+  const std::jthread titles([&](const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
       SocketFinder::aside(server.port(), [&] {
         // A request is open while it waits for the server's answer.
         const int request = server.connectTo();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         close(request);
       });
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   for (int i = 0; i < 100; ++i) {
@@ -110,8 +121,6 @@ TEST(SocketFinder, ATitleRequestBesideTheLoginIsNeverTaken) {
     EXPECT_EQ(found.localPort(), localPortOf(connection)) << "login " << i;
     close(connection);
   }
-  done.store(true, std::memory_order_release);
-  titles.join();
 }
 
 }  // namespace
