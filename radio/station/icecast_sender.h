@@ -1,34 +1,25 @@
 #pragma once
-#include <shout/shout.h>
-
-#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "station/encoder.h"
 #include "station/icecast_target.h"
+#include "station/shout_session.h"
+#include "station/socket_finder.h"
+#include "station/stall_judge.h"
 
 namespace quorvane::radio {
 
-// One source connection to an Icecast mount through libshout. Nothing here
-// blocks for long: the connection is made without blocking and given a
-// deadline, and what the server does not take at once waits in libshout's
-// queue, so a slow or vanished server can never hold up the station's clock.
+// One source connection to an Icecast mount: the libshout session, its
+// socket as found beside it, and the judgement of whether the server still
+// reads. Nothing here blocks for long, so a slow or vanished server can never
+// hold up the station's clock. Used by one station's thread.
 class IcecastSender {
  public:
-  enum class Outcome {
-    connected,
-    refused,      // the server answered, but not for this password or mount
-    unknownHost,  // the host name does not resolve
-    unreachable,  // no answer, or the connection failed
-  };
-
-  // A server that takes nothing of what waits for this long has stopped
-  // reading.
-  static constexpr std::chrono::milliseconds kLongestStall{1000};
+  using Outcome = ShoutSession::Outcome;
 
   IcecastSender(const IcecastTarget& target, const std::string& password, Codec codec);
-  ~IcecastSender();
   IcecastSender(const IcecastSender&) = delete;
   IcecastSender& operator=(const IcecastSender&) = delete;
 
@@ -49,33 +40,16 @@ class IcecastSender {
   bool setTitle(const std::string& title);
 
   void disconnect();
-  bool connected() const { return connected_; }
+  bool connected() const { return judge_.has_value(); }
   // What the last failure was, in words.
   std::string error() const { return error_; }
 
  private:
-  shout_t* shout_;
-  IcecastTarget target_;
-  Codec codec_;
-  bool connected_ = false;
-  int socket_ = -1;
+  ShoutSession session_;
+  ConnectionSocket socket_;
+  // Set while connected.
+  std::optional<StallJudge> judge_;
   std::string error_;
-  // Whether the server still reads, judged from what its kernel did with
-  // the bytes sent since it was last seen reading.
-  bool serverStillReads(std::chrono::steady_clock::time_point now);
-
-  // What the server's kernel had acknowledged, and the far edge of its
-  // receive window, at the last look.
-  uint64_t lastAcked_ = 0;
-  uint64_t lastEdge_ = 0;
-  // Since the server was last seen reading: the bytes its kernel
-  // acknowledged, and how far the edge moved on meanwhile.
-  uint64_t ackedSinceReading_ = 0;
-  uint64_t edgeMovedSinceReading_ = 0;
-  // When the server was last seen reading, and when its kernel last
-  // acknowledged anything.
-  std::chrono::steady_clock::time_point lastReading_;
-  std::chrono::steady_clock::time_point lastAcknowledged_;
 };
 
 }  // namespace quorvane::radio

@@ -1,9 +1,10 @@
-# Faults: a wrong password, a mount already taken or a host name that does
-# not resolve is told clearly with status 1, and an address no server could
-# take with status 2; a password the server starts refusing later is told as
-# such; a server killed in the middle of the stream and started again is
-# found again, and a listener hears the live song within seconds, not stale
-# sound; SIGTERM and SIGINT stop the station cleanly.
+# Faults: a wrong password, a mount already taken, a server with no room for
+# another source or a host name that does not resolve is told clearly with
+# status 1, and an address no server could take with status 2; a password the
+# server starts refusing later is told as such; a title request to a frozen
+# server does not hold the station up; a server killed in the middle of the
+# stream and started again is found again, and a listener hears the live song
+# within seconds, not stale sound; SIGTERM and SIGINT stop the station cleanly.
 source "$(dirname "$0")/radio_lib.sh"
 
 port=$(free_port)
@@ -45,6 +46,41 @@ done <<EOF2
 2|icecast://$long_host:$port/x.ogg|is not a host name
 2|icecast://[::1]:$port/x.ogg|IPv6 addresses .* are not supported
 EOF2
+
+# A server at its limit of sources is told as full, not as a wrong password.
+full_port=$(free_port)
+RADIO_SOURCES=1 start_icecast full "$full_port"
+start_station first full "$full_port" /one.ogg --codec opus
+on_air() { [ "$(curl -s --max-time 2 "http://127.0.0.1:$1$2" | head -c 4096 | wc -c)" = 4096 ]; }
+poll_until 60 "/one.ogg on the air" on_air "$full_port" /one.ogg
+set +e
+timeout 30 "$QV_TOOL" stream --data "$QV_DATA" --server "icecast://127.0.0.1:$full_port/two.ogg" \
+  --password-file "$E2E_DIR/full/secrets/source" 2>"$E2E_DIR/full.err"
+status=$?
+set -e
+[ $status = 1 ] &&
+  grep -q "the server at 127.0.0.1:$full_port has no room for another source.*mount /two.ogg" \
+    "$E2E_DIR/full.err" ||
+  fail "a second mount on a full server ended with status $status: $(cat "$E2E_DIR/full.err")"
+kill -TERM "$STATION_PID_first"
+
+# A title request to a frozen server does not hold the station up: an MP3
+# mount slow enough that its server's kernel takes all it is sent for many
+# seconds stays on time through a freeze of 10 s.
+titled_port=$(free_port)
+start_icecast frozen "$titled_port"
+start_station titled frozen "$titled_port" /titled.mp3 --codec mp3 --bitrate 32
+poll_until 60 "/titled.mp3 on the air" on_air "$titled_port" /titled.mp3
+kill -STOP "$ICECAST_PID_frozen"
+sleep 10
+kill -CONT "$ICECAST_PID_frozen"
+grep -q "did not take the title (no answer within" "$E2E_DIR/titled.log" ||
+  fail "no title was sent to the frozen server: $(cat "$E2E_DIR/titled.log")"
+# Held up, the thread would send its next piece as late as the freeze is long.
+awk '/late:/ && $0 ~ /ready [0-9]+ ms/ { sub(/.*ready /, ""); if ($1 + 0 >= 2000) found = 1 }
+  END { exit found }' "$E2E_DIR/titled.log" ||
+  fail "a title request to the frozen server held the station up: $(cat "$E2E_DIR/titled.log")"
+kill -TERM "$STATION_PID_titled"
 
 # A password the server starts refusing after a restart is told as that, and
 # the station keeps trying without reporting late pieces it never sent.
