@@ -12,6 +12,7 @@
 #include "samples/sample_loading.h"
 #include "song/sample_loaders.h"
 #include "testing/engine_fixture.h"
+#include "testing/scratch_directory.h"
 #include "testing/wav_fixture.h"
 
 namespace quorvane {
@@ -19,28 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory of sample files, removed afterwards.
-class DataDir {
- public:
-  DataDir() {
-    std::string pattern = (fs::temp_directory_path() / "quorvane-samples-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~DataDir() { fs::remove_all(path_); }
-  std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // The loader takes the section after the one of the measure it was started
 // for, even if the song has moved on by the time it runs.
 TEST(SampleLoaders, LoadTheNextSectionsMaterial) {
-  DataDir dir;
+  const ScratchDirectory dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample14.wav"), 1000));
   ASSERT_TRUE(writeStereoWav(dir.file("sampleb1.wav"), 600));
-  EngineFixture f(currentEdition(), dir.path());
+  EngineFixture f(currentEdition(), dir.string());
   SampleLibrary& lib = f.engine.samples;
   lib.priSampleLoaded = true;
   lib.secSampleLoaded = true;
@@ -66,11 +52,11 @@ TEST(SampleLoaders, LoadTheNextSectionsMaterial) {
 // A file that is missing or no WAV leaves the sample empty, shows the box,
 // and for the primary prints SDL's reason; a loader still sets its flag.
 TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
-  DataDir dir;
+  const ScratchDirectory dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample5.wav"), 100));
   ASSERT_TRUE(writeStereoWav(dir.file("sampleb3.wav"), 100));
   { std::ofstream(dir.file("sample6.wav")) << "not a wave file at all"; }
-  EngineFixture f(currentEdition(), dir.path());
+  EngineFixture f(currentEdition(), dir.string());
   SampleLibrary& lib = f.engine.samples;
   loadMainSample(f.engine.sampleFiles, 5);
   loadSecondarySample(f.engine.sampleFiles, 3);
@@ -107,8 +93,8 @@ TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
 }
 
 TEST(SampleLoaders, DrumKitAndForeignFormats) {
-  DataDir dir;
-  EngineFixture f(currentEdition(), dir.path());
+  const ScratchDirectory dir;
+  EngineFixture f(currentEdition(), dir.string());
   EXPECT_FALSE(loadDrumKit(f.engine.sampleFiles));
   EXPECT_EQ(f.engine.samples.drumSample, nullptr);
   ASSERT_TRUE(writeStereoWav(dir.file("drum_sample.wav"), 250));
@@ -131,8 +117,8 @@ TEST(SampleLoaders, DrumKitAndForeignFormats) {
 // plays what it holds, and loading it never asks for the claimed size: under
 // a 512 MB address space limit a claim of 4 GB still loads.
 TEST(SampleLoaders, AChunkClaimingMoreThanTheFileHoldsLoadsWhatIsThere) {
-  DataDir dir;
-  EngineFixture f(currentEdition(), dir.path());
+  const ScratchDirectory dir;
+  EngineFixture f(currentEdition(), dir.string());
   std::vector<uint8_t> bytes(67);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(3 * i + 1);
   ASSERT_TRUE(writeWavBytes(dir.file("sample7.wav"), bytes));
@@ -194,12 +180,12 @@ class ThreadedHost : public OfflineHost {
 };
 
 TEST(SampleLoaders, FlagIsSetAfterTheMaterialOnAnotherThread) {
-  DataDir dir;
+  const ScratchDirectory dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample16.wav"), 20000));
   ASSERT_TRUE(writeStereoWav(dir.file("sample17.wav"), 30000));
   ThreadedHost host;
   NoPositionStore positions;
-  Engine engine(host, currentEdition(), positions, dir.path());
+  Engine engine(host, currentEdition(), positions, dir.string());
   SampleLibrary& lib = engine.samples;
   lib.priSampleLoaded = true;
   startPrimaryLoader(engine, 126);  // section 3, loads section 4's sample16

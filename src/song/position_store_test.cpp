@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/scratch_directory.h"
+
 namespace quorvane {
 namespace {
 
@@ -21,15 +23,8 @@ namespace fs = std::filesystem;
 
 class PositionFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("quorvane-positions-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  ScratchDirectory scratch_;
+  const fs::path& dir_ = scratch_.path();
 
   void write(const char* name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
@@ -41,8 +36,6 @@ class PositionFiles : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-
-  fs::path dir_;
 };
 
 TEST_F(PositionFiles, ReadsANumberTheWayPercentDFindsIt) {
