@@ -11,12 +11,7 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   wait_for_sound_bytes 1 30
   # The about screen shows (dark text on white, not a black window) once the
   # screen is first presented.
-  for _ in $(seq 50); do
-    visible_part "$window" "$E2E_DIR/before.png"
-    about_ink=$(dark_pixels "$E2E_DIR/before.png" 450x440+10+46)
-    [ "$about_ink" -gt 2000 ] && [ "$about_ink" -lt 50000 ] && break
-    sleep 0.2
-  done
+  POLL_EVERY=0.2 poll_until 20 "the about screen on $size" about_shown "$window" "$E2E_DIR/before.png"
 
   press "$window" j
   sleep 0.3
@@ -26,10 +21,11 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   press "$window" Escape
   escaped_at=$SECONDS
   # Escape jumped to the 500 typed so far, as Return would have; read at once,
-  # and allowing for a measure played every 4 s since on a busy machine.
+  # and allowing for a measure played every measure's length since on a busy
+  # machine.
   wait_for_position 500 60
   at=$(stored_position)
-  latest=$((502 + (SECONDS - escaped_at) / 4))
+  latest=$((502 + (SECONDS - escaped_at) / QV_MEASURE_SECONDS))
   [ "$at" -le "$latest" ] || fail "Escape at the prompt on $size: stored position $at, expected 500..$latest"
 
   shown=$(convert "$E2E_DIR/prompt.png" -format '%wx%h' info:)

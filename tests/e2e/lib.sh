@@ -29,6 +29,7 @@ OWN_PIDS=()
 EXIT_FUNCTIONS=()
 own_process() { OWN_PIDS+=("$@"); }
 on_exit() { EXIT_FUNCTIONS+=("$1"); }
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 end_test() {
   local status=$? i pid

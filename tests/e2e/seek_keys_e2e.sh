@@ -17,8 +17,8 @@ prepare_data
 store_position 300 301
 start_program quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_sound_bytes 1 30
-sleep 3
+# The start-up replay is over and 302, after the stored 301, is prepared.
+wait_for_position 302 60
 
 press "$window" r
 await_position 32 34 "r"

@@ -27,21 +27,16 @@ SHARE=/usr/share/quorvane
 USERS=()
 INSTALLED=""
 
-# The users and the package go again whatever happened; then lib.sh's own
-# clean-up, with the status the test ended with.
+# The users and the package go again whatever happened, once lib.sh has
+# ended the programs.
 package_cleanup() {
-  local status=$? user
-  set +e
-  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
-  PROGRAM_PID=""
+  local user
   for user in "${USERS[@]}"; do
     userdel --force --remove "$user" 2>/dev/null || true
   done
   [ -n "$INSTALLED" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quorvane >/dev/null 2>&1
-  (exit "$status")
-  cleanup
 }
-trap package_cleanup EXIT
+on_exit package_cleanup
 
 step() { echo "--- $SECONDS s: $*"; }
 
@@ -65,7 +60,7 @@ as_user() {
   local user=$1 home
   shift
   home=$(home_of "$user")
-  (cd "${RUN_DIR:-$home}" && exec env -i HOME="$home" USER="$user" LOGNAME="$user" \
+  (cd "${RUN_DIR:-$home}" && exec setsid env -i HOME="$home" USER="$user" LOGNAME="$user" \
     PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$E2E_DIR/sound.raw" "${RUN_ENV[@]}" \
     setpriv --reuid="$user" --regid="$user" --init-groups "$@")
@@ -74,6 +69,7 @@ as_user() {
 # start_as USER PROGRAM: the installed program, from the PATH, as the user.
 start_as() {
   install -o "$1" -m 600 /dev/null "$E2E_DIR/sound.raw"
+  log_file "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt"
   as_user "$1" "$2" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
   PROGRAM_PID=$!
 }
@@ -88,13 +84,12 @@ position_in() {
 
 # wait_for_position_in DIR MEASURE SECONDS
 wait_for_position_in() {
-  local dir=$1 measure=$2 seconds=$3
-  for _ in $(seq $((seconds * 10))); do
-    [ "$(position_in "$dir")" -ge "$measure" ] && return 0
-    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-    sleep 0.1
-  done
-  fail "the position in $dir is $(position_in "$dir") after $seconds s, expected $measure"
+  poll_until "$3" "the position in $1 to reach $2" position_in_at_least "$1" "$2"
+}
+
+position_in_at_least() {
+  POLL_SEEN="position $(position_in "$1")"
+  [ "$(position_in "$1")" -ge "$2" ]
 }
 
 # quit WINDOW: Escape ends the program with status 0.
@@ -233,12 +228,8 @@ RUN_ENV=(XDG_STATE_HOME="$blocked" TMPDIR="$scratch_parent")
 start_as "$bob" quorvane
 RUN_ENV=()
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_sound_bytes $((2 * 705600)) 60
-for _ in $(seq 100); do
-  sound_played && break
-  sleep 0.1
-done
-sound_played || fail "no sound without a state directory"
+wait_for_sound_bytes $((2 * QV_MEASURE_BYTES)) 60
+poll_until 10 "sound without a state directory" sound_played
 quit "$window"
 grep -q "the song position will not be kept" "$E2E_DIR/stderr.txt" || fail "no word about the position"
 [ -z "$(ls -A "$scratch_parent")" ] || fail "the scratch directory was left behind"

@@ -24,11 +24,11 @@ node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" "$SECONDS_HE
 
 for viewport in phone desktop; do
   heard="$E2E_DIR/page-$viewport.raw"
-  [ "$(file_size "$heard")" -ge $(( (SECONDS_HEARD - 2) * 176400 )) ] ||
+  [ "$(file_size "$heard")" -ge $(( (SECONDS_HEARD - 2) * QV_SECOND_BYTES )) ] ||
     fail "$viewport: the page captured $(file_size "$heard") bytes"
   heard_ms=$(cat "$E2E_DIR/page-$viewport.start")
-  live=$(( (heard_ms - 1773453566000) * 441 / 10 ))
-  measures=$(( (live / 176400 + 1) - start + 1 + SECONDS_HEARD / 4 + 4))
+  live=$(( (heard_ms - 1773453566000) * QV_RATE / 1000 ))
+  measures=$(( (live / QV_MEASURE_FRAMES + 1) - start + 1 + SECONDS_HEARD / QV_MEASURE_SECONDS + 4))
   [ -f "$E2E_DIR/render-$measures.raw" ] || render_from "$start" "$measures" "$E2E_DIR/render-$measures.raw" --clean
   line=$(match "$start" "$E2E_DIR/render-$measures.raw" "$heard" "$live")
   echo "$viewport: $line"

@@ -30,6 +30,16 @@ dark_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 80% -negate -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
+# about_shown WINDOW FILE: the window's visible part, shot into FILE, shows
+# quorvane's about text: dark text on white, not a black window.
+about_shown() {
+  local ink
+  visible_part "$1" "$2"
+  ink=$(dark_pixels "$2" 450x440+10+46)
+  POLL_SEEN="$ink dark pixels in the about text"
+  [ "$ink" -gt 2000 ] && [ "$ink" -lt 50000 ]
+}
+
 # classic_texts_hold FILE: quorvane-classic's 500x620 screen in FILE shows
 # its panel, clock and about rows on their lines.
 classic_texts_hold() {

@@ -70,7 +70,7 @@ start_program() {
 # stop_program: the program and what it started, killed outright.
 stop_program() {
   [ -n "$PROGRAM_PID" ] || return 0
-  kill -9 -- "-$PROGRAM_PID" 2>/dev/null || true
+  kill -9 -- "-$PROGRAM_PID" 2>/dev/null || kill -9 "$PROGRAM_PID" 2>/dev/null || true
   wait "$PROGRAM_PID" 2>/dev/null || true
   PROGRAM_PID=""
 }
