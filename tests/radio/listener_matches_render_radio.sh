@@ -58,8 +58,7 @@ for codec in $CODECS; do
     awk -v d=$(( live - heard_at )) -v c="$codec/$player" -v s="$(field drift "$line")" \
       -v t=$SECONDS_HEARD -v r=$QV_RATE \
       'BEGIN { printf "%s: starts %.2f s behind the live position; drift %d frames over %d s\n", c, d / r, s, t }'
-    [ "$(field spread "$line")" -le $MOST_SPREAD ] ||
-      fail "$codec/$player: the seconds move $(field spread "$line") frames against each other (drift $(field drift "$line")): frames were lost or repeated"
+    [ "$(field spread "$line")" -le $MOST_SPREAD ] || lost_or_skipped "$codec/$player" "$line"
     case $codec in
       flac)
         [ "$(field differing "$line")" = 0 ] || fail "flac/$player: the decoded sound differs from the render"

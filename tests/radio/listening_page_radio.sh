@@ -19,7 +19,7 @@ start_station station server "$port" /quorvane.ogg \
   --server "icecast://127.0.0.1:$port/quorvane.mp3" --codec mp3
 start=$(wait_for_join station)
 sleep 2
-node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" "$SECONDS_HEARD" \
+TMPDIR="$E2E_DIR" node "$here/listening_page.js" "http://127.0.0.1:$port/listen.html" "$SECONDS_HEARD" \
   "$E2E_DIR/page" || page_failed="the page in chromium"
 
 for viewport in phone desktop; do
@@ -32,8 +32,7 @@ for viewport in phone desktop; do
   [ -f "$E2E_DIR/render-$measures.raw" ] || render_from "$start" "$measures" "$E2E_DIR/render-$measures.raw" --clean
   line=$(match "$start" "$E2E_DIR/render-$measures.raw" "$heard" "$live")
   echo "$viewport: $line"
-  [ "$(field spread "$line")" -le $MOST_SPREAD ] ||
-    fail "$viewport: the seconds move $(field spread "$line") frames against each other: frames were lost or repeated"
+  [ "$(field spread "$line")" -le $MOST_SPREAD ] || lost_or_skipped "$viewport" "$line"
   awk -v c="$(field median_second "$line")" -v w="$(field worst_second "$line")" \
     'BEGIN { exit !(c >= 0.75 && w >= 0.5) }' ||
     fail "$viewport: seconds correlate $(field median_second "$line") (median), $(field worst_second "$line") (worst) with the render"

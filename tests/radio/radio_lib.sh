@@ -127,5 +127,17 @@ match() {
   "$QV_RADIO_MATCH" "$render" "$heard" $((center > reach ? center - reach : 0)) $((center + reach))
 }
 
+# lost_or_skipped WHO LINE: fails for a listener WHO whose seconds, in
+# radio_match's LINE, move against each other: the station's own account
+# of measures it sent late and skipped past to the clock, when it has one,
+# tells that case from frames lost or repeated on the way.
+lost_or_skipped() {
+  local moved="$1: the seconds move $(field spread "$2") frames against each other (drift $(field drift "$2"))"
+  local skips
+  skips=$(grep "late:" "$E2E_DIR/station.log" || true)
+  [ -z "$skips" ] || fail "$moved: the station skipped ahead to the clock while it was heard: $skips"
+  fail "$moved, and the station kept time: frames were lost or repeated"
+}
+
 # field NAME LINE: a value from radio_match's line.
 field() { sed -E "s/.*\\b$1 ([-0-9.]+).*/\\1/" <<<"$2"; }
