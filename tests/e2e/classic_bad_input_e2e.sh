@@ -58,7 +58,7 @@ window=$(wait_for_window "Q U O R V A N E" 60)
 wait_for_position 60 120
 mv "$E2E_DIR/data/sample14.wav" "$E2E_DIR/sample14.wav"
 box=$(wait_for_window "Error opening pri file: sample14.wav" 120)
-sleep 4
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 [ "$(stored_position)" = 64 ] || fail "measure 64 did not wait for the box: at $(stored_position)"
 keys 10
 mv "$E2E_DIR/sample14.wav" "$E2E_DIR/data/sample14.wav"

@@ -119,7 +119,7 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   sleep 0.5
   held=$(stored_position)
   title=$(playerctl -p "$player" metadata xesam:title)
-  sleep 5
+  wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
   [ "$(stored_position)" = "$held" ] || fail "$player: the position moved during the pause"
   [ "$(playerctl -p "$player" metadata xesam:title)" = "$title" ] ||
     fail "$player: the title moved during the pause"

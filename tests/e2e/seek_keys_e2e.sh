@@ -40,7 +40,7 @@ await_position "$before" $((before + 2)) "b"
 press "$window" space
 sleep 0.5
 held=$(stored_position)
-sleep 5
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 expect_position "$held" "$held" "space"
 
 # b during the pause: the song goes back and plays on past where it was held,
@@ -50,7 +50,7 @@ await_position $((held + 2)) $((held + 4)) "b during the pause"
 press "$window" space
 sleep 0.5
 held=$(stored_position)
-sleep 4.5
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 expect_position "$held" "$held" "space after b"
 
 still_running || fail "quorvane ended: $(cat "$E2E_DIR/stderr.txt")"

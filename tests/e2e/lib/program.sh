@@ -93,6 +93,12 @@ wait_for_sound_bytes() {
   poll_until "$2" "the device to write $1 bytes" sound_bytes_at_least "$1"
 }
 
+# wait_for_more_sound BYTES SECONDS: until the device has written BYTES more
+# than it has so far. A held song's device writes silence at the real rate,
+# so the sound written, not the time passed, tells that a measure would have
+# moved on by now.
+wait_for_more_sound() { wait_for_sound_bytes $(($(file_size "$E2E_DIR/sound.raw") + $1)) "$2"; }
+
 sound_bytes_at_least() {
   POLL_SEEN="$(file_size "$E2E_DIR/sound.raw") bytes"
   [ "$(file_size "$E2E_DIR/sound.raw")" -ge "$1" ]
