@@ -74,24 +74,6 @@ start_as() {
   PROGRAM_PID=$!
 }
 
-# position_in DIR: the larger of the two measures saved there, 0 for none.
-position_in() {
-  local even odd
-  even=$(stored_value "$1/meas1.txt")
-  odd=$(stored_value "$1/meas2.txt")
-  echo $((even > odd ? even : odd))
-}
-
-# wait_for_position_in DIR MEASURE SECONDS
-wait_for_position_in() {
-  poll_until "$3" "the position in $1 to reach $2" position_in_at_least "$1" "$2"
-}
-
-position_in_at_least() {
-  POLL_SEEN="position $(position_in "$1")"
-  [ "$(position_in "$1")" -ge "$2" ]
-}
-
 # quit WINDOW: Escape ends the program with status 0.
 quit() {
   press "$1" Escape
@@ -167,7 +149,7 @@ done
 step "$alice plays from her home and her position is kept"
 start_as "$alice" "$(menu_command quorvane)"
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$alice_state" 3 60
+wait_for_position 3 60 "$alice_state"
 sound_played || fail "no sound"
 quit "$window"
 check_position_files "$alice_state" "$alice"
@@ -178,31 +160,31 @@ check_position_files "$alice_state" "$alice"
   fail "a position file outside the state directory"
 
 step "$alice continues where she stopped"
-start=$(position_in "$alice_state")
+start=$(stored_position "$alice_state")
 quorvane-tool render --data "$SHARE" --start "$start" --measures 2 --out "$E2E_DIR/render.raw" \
   2>/dev/null || fail "render failed"
 start_as "$alice" quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$alice_state" $((start + 4)) 90
+wait_for_position $((start + 4)) 90 "$alice_state"
 quit "$window"
 "$QV_STREAM_MATCH" "$E2E_DIR/render.raw" "$E2E_DIR/sound.raw" >/dev/null ||
   fail "the second start did not continue from measure $start"
 
 step "the first edition keeps the same position"
-start=$(position_in "$alice_state")
+start=$(stored_position "$alice_state")
 start_as "$alice" "$(menu_command quorvane-classic)"
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$alice_state" $((start + 2)) 90
+wait_for_position $((start + 2)) 90 "$alice_state"
 quit "$window"
 alice_position="$(cat "$alice_state/meas1.txt") $(cat "$alice_state/meas2.txt")"
 
 step "$bob gets a position of his own"
 start_as "$bob" quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$bob_state" 2 60
+wait_for_position 2 60 "$bob_state"
 quit "$window"
 check_position_files "$bob_state" "$bob"
-[ "$(position_in "$bob_state")" -le 4 ] || fail "$bob did not start at the song's beginning"
+[ "$(stored_position "$bob_state")" -le 4 ] || fail "$bob did not start at the song's beginning"
 [ "$(cat "$alice_state/meas1.txt") $(cat "$alice_state/meas2.txt")" = "$alice_position" ] ||
   fail "$bob's play changed $alice's position"
 
@@ -213,7 +195,7 @@ as_user "$bob" cp -s "$SHARE"/* "$bob_data/"
 bob_position="$(cat "$bob_state/meas1.txt") $(cat "$bob_state/meas2.txt")"
 RUN_DIR=$bob_data start_as "$bob" quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$bob_data" 2 60
+wait_for_position 2 60 "$bob_data"
 quit "$window"
 check_position_files "$bob_data" "$bob"
 [ "$(cat "$bob_state/meas1.txt") $(cat "$bob_state/meas2.txt")" = "$bob_position" ] ||

@@ -14,18 +14,19 @@ stored_value() {
   [[ $value =~ ^-?[0-9]+$ ]] && echo "$value" || echo 0
 }
 
-# stored_position: the larger of the two saved measures.
+# stored_position [DIR]: the larger of the two measures saved in DIR (the
+# scratch data directory unless given), 0 for none.
 stored_position() {
-  local even odd
-  even=$(stored_value "$E2E_DIR/data/meas1.txt")
-  odd=$(stored_value "$E2E_DIR/data/meas2.txt")
+  local dir=${1:-$E2E_DIR/data} even odd
+  even=$(stored_value "$dir/meas1.txt")
+  odd=$(stored_value "$dir/meas2.txt")
   echo $((even > odd ? even : odd))
 }
 
-# stored_position_in LOW HIGH: the stored position lies in LOW..HIGH.
+# stored_position_in LOW HIGH [DIR]: the stored position lies in LOW..HIGH.
 stored_position_in() {
   local at
-  at=$(stored_position)
+  at=$(stored_position "${3:-}")
   POLL_SEEN="stored position $at"
   [ "$at" -ge "$1" ] && [ "$at" -le "$2" ]
 }
@@ -36,9 +37,11 @@ await_position() {
   poll_until 60 "$3: a stored position in $1..$2" stored_position_in "$1" "$2"
 }
 
-# wait_for_position MEASURE SECONDS: until the stored position reaches MEASURE.
+# wait_for_position MEASURE SECONDS [DIR]: until the stored position reaches
+# MEASURE.
 wait_for_position() {
-  poll_until "$2" "the stored position to reach $1" stored_position_in "$1" 4294967295
+  poll_until "$2" "the stored position${3:+ in $3} to reach $1" \
+    stored_position_in "$1" 4294967295 "${3:-}"
 }
 
 # type_jump WINDOW TEXT [KEY]: j, the text, then Return (or the KEY given).
