@@ -4,12 +4,13 @@
 # brings the first forward and ends; a killed program leaves no lock behind;
 # the screen saver comes on while the music plays; without a session bus the
 # music plays as ever.
-source "$(dirname "$0")/lib.sh"
 
-# A session bus of the test's own, ended with it.
+# A session bus of the test's own, ended with it; the test proper, with its
+# scratch directory, runs inside it.
 if [ -z "${QV_PRIVATE_BUS:-}" ]; then
   exec env QV_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
 fi
+source "$(dirname "$0")/lib.sh"
 
 QV_SAVER="$QV_BUILD/tests/screen_saver_state"
 
