@@ -5,7 +5,8 @@
 // page is captured there (Web Audio) and written out for the caller to match
 // against `render`.
 // Usage: node listening_page.js URL SECONDS OUT_PREFIX
-// writes OUT_PREFIX-<viewport>.raw (16-bit stereo at 44100 Hz) and
+// writes OUT_PREFIX-<viewport>.raw (16-bit stereo at the song's rate, QV_RATE
+// in the environment, as lib.sh reads it from the build) and
 // OUT_PREFIX-<viewport>.start (the Unix time in ms its first frame was heard).
 const puppeteer = require("puppeteer-core");
 const fs = require("fs");
@@ -30,7 +31,7 @@ function fail(message) {
 // the audio thread, which hands it over as 16-bit stereo; what arrives
 // before the player plays is dropped. (A ScriptProcessor runs on the page's
 // main thread and loses blocks whenever that thread is late.)
-async function startCapture() {
+async function startCapture(rate) {
   const recorder = `
     class Recorder extends AudioWorkletProcessor {
       constructor() { super(); this.block = new Int16Array(8192); this.used = 0; }
@@ -51,7 +52,7 @@ async function startCapture() {
     }
     registerProcessor("recorder", Recorder);`;
   const player = document.getElementById("player");
-  const context = new AudioContext({ sampleRate: 44100 });
+  const context = new AudioContext({ sampleRate: rate });
   await context.audioWorklet.addModule(
     URL.createObjectURL(new Blob([recorder], { type: "text/javascript" })));
   const source = context.createMediaElementSource(player);
@@ -98,7 +99,7 @@ async function listen(browser, viewport) {
   if (!(layout.picture > 0)) fail(`${viewport.name}: the pi-walk picture did not load`);
   if (!layout.source.endsWith(stream)) fail(`${viewport.name}: it plays '${layout.source}'`);
 
-  await page.evaluate(startCapture);
+  await page.evaluate(startCapture, Number(process.env.QV_RATE));
   const times = [];
   const pieces = [];
   for (let second = 0; second < seconds; ++second) {
