@@ -48,7 +48,12 @@ trap end_test EXIT
 # log_file FILE...: logs of the system under test (the program's output, a
 # station's, a server's), whose last lines a failing test prints.
 LOG_FILES=()
-log_file() { LOG_FILES+=("$@"); }
+log_file() {
+  local log
+  for log in "$@"; do
+    [[ " ${LOG_FILES[*]} " == *" $log "* ]] || LOG_FILES+=("$log")
+  done
+}
 
 system_said() {
   local log
