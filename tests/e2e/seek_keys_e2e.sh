@@ -24,7 +24,7 @@ press "$window" r
 await_position 32 34 "r"
 
 press "$window" j
-sleep 0.5
+POLL_EVERY=0.2 poll_until 10 "the jump prompt" prompt_shown "$window" "$E2E_DIR/prompt.png"
 xdotool type --delay 80 "3000000000"
 press "$window" Return
 await_position 3000000000 3000000002 "j 3000000000"

@@ -40,6 +40,16 @@ about_shown() {
   [ "$ink" -gt 2000 ] && [ "$ink" -lt 50000 ]
 }
 
+# prompt_shown WINDOW FILE: the window's visible part, shot into FILE, shows
+# quorvane's jump prompt on its bottom line.
+prompt_shown() {
+  local ink
+  visible_part "$1" "$2"
+  ink=$(dark_pixels "$2" 240x18+0+500)
+  POLL_SEEN="$ink dark pixels on the prompt's line"
+  [ "$ink" -gt 200 ]
+}
+
 # classic_texts_hold FILE: quorvane-classic's 500x620 screen in FILE shows
 # its panel, clock and about rows on their lines.
 classic_texts_hold() {
