@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "data_directory.h"
 #include "data_manifest.h"
@@ -20,13 +21,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   using namespace quorvane::data;
-  const auto start = std::chrono::steady_clock::now();
-  const MusicalPrimary primary;
-  const MusicalSecondary secondary;
-  const SynthDrumKit kit;
-  if (!writeDataDirectory(argv[1], {primary, secondary, kit}, kThreads)) return 1;
-  if (argc == 3 && !writeDataManifest(argv[2])) return 1;
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("quorvane-data: wrote %s in %.1f s\n", argv[1], took.count());
-  return 0;
+  // A material that cannot be made (no sound font) or a plan that names no
+  // sample throws; it is told as the builder's error, not left to terminate.
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    const MusicalPrimary primary;
+    const MusicalSecondary secondary;
+    const SynthDrumKit kit;
+    if (!writeDataDirectory(argv[1], {primary, secondary, kit}, kThreads)) return 1;
+    if (argc == 3 && !writeDataManifest(argv[2])) return 1;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("quorvane-data: wrote %s in %.1f s\n", argv[1], took.count());
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quorvane-data: %s\n", error.what());
+    return 1;
+  }
 }

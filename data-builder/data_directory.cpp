@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -52,19 +54,30 @@ bool writeDataDirectory(const std::string& directory, const MaterialSet& materia
   const std::vector<Job> list = jobs(materials);
   std::atomic<size_t> next{0};
   std::atomic<bool> ok{true};
+  // The first error a job throws; the other jobs stop, and it is thrown
+  // again on the calling thread once every worker has ended.
+  std::mutex errorMutex;
+  std::exception_ptr thrown;
   auto worker = [&] {
-    for (size_t i = next++; i < list.size(); i = next++) {
-      const std::string path = directory + "/" + list[i].name;
-      if (!list[i].write(path)) {
-        std::fprintf(stderr, "quorvane-data: cannot write %s\n", path.c_str());
-        ok = false;
+    try {
+      for (size_t i = next++; i < list.size(); i = next++) {
+        const std::string path = directory + "/" + list[i].name;
+        if (!list[i].write(path)) {
+          std::fprintf(stderr, "quorvane-data: cannot write %s\n", path.c_str());
+          ok = false;
+        }
       }
+    } catch (...) {
+      next = list.size();
+      const std::lock_guard<std::mutex> lock(errorMutex);
+      if (!thrown) thrown = std::current_exception();
     }
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (std::thread& t : pool) t.join();
+  if (thrown) std::rethrow_exception(thrown);
   return ok;
 }
 

@@ -58,7 +58,8 @@ std::string cellList(std::span<const int> cells) {
 std::string dataManifest() {
   const std::string format =
       object({field("rate", number(kSampleRate)), field("channels", number(kChannels)),
-              field("bytes_per_frame", number(kBytesPerFrame))});
+              field("bytes_per_frame", number(kBytesPerFrame)),
+              field("measure_frames", number(kMeasureBytes / kBytesPerFrame))});
   std::vector<std::string> sections;
   for (int s = 0; s < kSongSections; ++s) {
     sections.push_back(object({field("primary", number(static_cast<uint32_t>(mainSongList[s]))),

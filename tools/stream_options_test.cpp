@@ -12,21 +12,21 @@
 #include <future>
 #include <vector>
 
+#include "testing/scratch_directory.h"
+
 namespace quorvane::tool {
 namespace {
 
 class SourcePassword : public testing::Test {
  protected:
   void SetUp() override { unsetenv(kPasswordVariable); }
-  void TearDown() override {
-    unsetenv(kPasswordVariable);
-    std::filesystem::remove(file_);
-  }
+  void TearDown() override { unsetenv(kPasswordVariable); }
   std::string write(const std::string& text) {
     std::ofstream(file_) << text;
-    return file_.string();
+    return file_;
   }
-  std::filesystem::path file_ = std::filesystem::temp_directory_path() / "qv-password-test";
+  ScratchDirectory scratch_;
+  std::string file_ = scratch_.file("password");
 };
 
 TEST_F(SourcePassword, FirstLineOfTheFileOrTheVariable) {

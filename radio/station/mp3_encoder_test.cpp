@@ -2,17 +2,16 @@
 // on the frame it was given: the encoder's and the decoder's delay are left
 // out, so an MP3 listener hears the same frame as an Ogg one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "station/encoder.h"
+#include "testing/scratch_directory.h"
 
 namespace quorvane::radio {
 namespace {
@@ -77,17 +76,17 @@ TEST(Mp3Encoder, DecodersStartOnTheFirstFrame) {
                                 std::min<size_t>(4096, kFrames - frame), bytes));
   }
   ASSERT_TRUE(encoder->finish(bytes));
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("qv-mp3-test-" + std::to_string(getpid()) + ".mp3");
+  const ScratchDirectory scratch;
+  const std::string file = scratch.file("noise.mp3");
   std::ofstream(file, std::ios::binary) << bytes;
 
   const struct {
     const char* player;
     std::string command;
   } players[] = {
-      {"ffmpeg", "ffmpeg -nostdin -loglevel error -i '" + file.string() +
-                     "' -f s16le -ac 2 -ar 44100 - 2>/dev/null"},
-      {"gstreamer", "gst-launch-1.0 -q filesrc location='" + file.string() +
+      {"ffmpeg",
+       "ffmpeg -nostdin -loglevel error -i '" + file + "' -f s16le -ac 2 -ar 44100 - 2>/dev/null"},
+      {"gstreamer", "gst-launch-1.0 -q filesrc location='" + file +
                         "' ! decodebin ! audioconvert ! audio/x-raw,format=S16LE,channels=2,"
                         "rate=44100 ! fdsink fd=1 2>/dev/null"},
   };
@@ -96,7 +95,6 @@ TEST(Mp3Encoder, DecodersStartOnTheFirstFrame) {
     ASSERT_GT(decoded.size(), 2 * 88200u) << player;
     EXPECT_EQ(offset(original, decoded), 0) << player;
   }
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/scratch_directory.h"
+
 namespace quorvane {
 namespace {
 
@@ -17,16 +19,8 @@ using Outcome = InstanceLock::Outcome;
 
 class InstanceLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qv-lock.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    path_ = directory_ + "/quorvane.lock";
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  std::string directory_;
-  std::string path_;
+  ScratchDirectory directory_;
+  std::string path_ = directory_.file("quorvane.lock");
 };
 
 TEST_F(InstanceLockTest, OneHolderAtATimeAndFreeOnceItLetsGo) {
@@ -81,7 +75,7 @@ TEST_F(InstanceLockTest, TheNoteIsReadOnlyOnceWhole) {
 
 // A link planted at the lock's place is neither followed nor written through.
 TEST_F(InstanceLockTest, ALinkAtTheLocksPlaceIsRefused) {
-  const std::string target = directory_ + "/elsewhere";
+  const std::string target = directory_.file("elsewhere");
   ASSERT_EQ(symlink(target.c_str(), path_.c_str()), 0);
   InstanceLock lock(path_.c_str());
   EXPECT_EQ(lock.outcome(), Outcome::kUnavailable);
@@ -91,7 +85,7 @@ TEST_F(InstanceLockTest, ALinkAtTheLocksPlaceIsRefused) {
 }
 
 TEST_F(InstanceLockTest, ADirectoryThatCannotHoldTheFileLeavesTheLockUnavailable) {
-  const std::string missing = directory_ + "/missing/quorvane.lock";
+  const std::string missing = directory_.file("missing/quorvane.lock");
   EXPECT_EQ(InstanceLock(missing.c_str()).outcome(), Outcome::kUnavailable);
 }
 

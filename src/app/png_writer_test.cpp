@@ -1,14 +1,14 @@
 #include "app/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "testing/scratch_directory.h"
 
 namespace quorvane {
 namespace {
@@ -72,9 +72,8 @@ TEST(PngWriter, HeaderDataAndEndHoldThePictureRowByRow) {
 }
 
 TEST(PngWriter, TheFileIsReplacedWholeAndNothingIsLeftBeside) {
-  char pattern[] = "/tmp/qv-png.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path directory = pattern;
+  const ScratchDirectory scratch;
+  const std::filesystem::path& directory = scratch.path();
   const std::string path = directory / "picture.png";
   std::ofstream(path) << "an older picture that is longer than the new one will be, by far";
   ASSERT_TRUE(writePngFile(path, smallPicture()));
@@ -84,7 +83,6 @@ TEST(PngWriter, TheFileIsReplacedWholeAndNothingIsLeftBeside) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
 
   EXPECT_FALSE(writePngFile((directory / "missing" / "picture.png").string(), smallPicture()));
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

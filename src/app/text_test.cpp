@@ -2,13 +2,12 @@
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "score/data_files.h"
+#include "testing/scratch_directory.h"
 
 namespace quorvane {
 namespace {
@@ -50,23 +49,19 @@ class TextDrawing : public ::testing::Test {
   void SetUp() override {
     const std::filesystem::path vera = "/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf";
     if (!std::filesystem::exists(vera)) GTEST_SKIP() << "no " << vera;
-    char pattern[] = "/tmp/qv-text.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    std::filesystem::copy_file(vera, directory_ / kFontFile);
+    std::filesystem::copy_file(vera, directory_.file(kFontFile));
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
+    std::filesystem::current_path(directory_.path());
     ASSERT_EQ(TTF_Init(), 0);
     surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 850, 100, 16, 0xf800, 0x07e0, 0x001f, 0);
     ASSERT_NE(surface_, nullptr);
   }
   void TearDown() override {
-    if (directory_.empty()) return;
+    if (previous_.empty()) return;
     closeFonts();
     TTF_Quit();
     SDL_FreeSurface(surface_);
     std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
   }
   void whiten() { SDL_FillRect(surface_, nullptr, 0xffff); }
   Uint16 pixel(int x, int y) const {
@@ -80,7 +75,7 @@ class TextDrawing : public ::testing::Test {
     return all;
   }
 
-  std::filesystem::path directory_;
+  ScratchDirectory directory_;
   std::filesystem::path previous_;
   SDL_Surface* surface_ = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "offline/offline_host.h"
 #include "samples/sample_files.h"
 #include "samples/sample_loading.h"
-#include "testing/data_dir.h"
+#include "testing/scratch_directory.h"
 #include "testing/material_fixture.h"
 #include "testing/wav_fixture.h"
 
@@ -33,11 +33,11 @@ struct FilesFixture {
 // A file that is missing or no WAV leaves the sample empty, shows the box,
 // and for the primary prints SDL's reason; a loader still sets its flag.
 TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
-  DataDir dir;
+  const ScratchDirectory dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample5.wav"), 100));
   ASSERT_TRUE(writeStereoWav(dir.file("sampleb3.wav"), 100));
   { std::ofstream(dir.file("sample6.wav")) << "not a wave file at all"; }
-  FilesFixture f(dir.path());
+  FilesFixture f(dir.string());
   SampleLibrary& lib = f.library;
   loadMainSample(f.files, 5);
   loadSecondarySample(f.files, 3);
@@ -81,8 +81,8 @@ TEST(SampleLoaders, FailedLoadsLeaveTheSampleEmpty) {
 }
 
 TEST(SampleLoaders, DrumKitAndForeignFormats) {
-  DataDir dir;
-  FilesFixture f(dir.path());
+  const ScratchDirectory dir;
+  FilesFixture f(dir.string());
   EXPECT_FALSE(loadDrumKit(f.files));
   EXPECT_EQ(f.library.drumSample, nullptr);
   ASSERT_TRUE(writeStereoWav(dir.file("drum_sample.wav"), 250));
@@ -105,8 +105,8 @@ TEST(SampleLoaders, DrumKitAndForeignFormats) {
 // plays what it holds, and loading it never asks for the claimed size: under
 // a 512 MB address space limit a claim of 4 GB still loads.
 TEST(SampleLoaders, AChunkClaimingMoreThanTheFileHoldsLoadsWhatIsThere) {
-  DataDir dir;
-  FilesFixture f(dir.path());
+  const ScratchDirectory dir;
+  FilesFixture f(dir.string());
   std::vector<uint8_t> bytes(67);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(3 * i + 1);
   ASSERT_TRUE(writeWavBytes(dir.file("sample7.wav"), bytes));

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/scratch_directory.h"
+
 namespace quorvane {
 namespace {
 
@@ -26,18 +28,11 @@ namespace fs = std::filesystem;
 
 class PositionFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("quorvane-positions-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    fs::remove_all(dir_);
   }
+  ScratchDirectory scratch_;
+  const fs::path& dir_ = scratch_.path();
 
   void write(const char* name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
@@ -50,7 +45,6 @@ class PositionFiles : public ::testing::Test {
     return text.str();
   }
 
-  fs::path dir_;
   bool mounted_ = false;  // a tmpfs of the test's own is on dir_
 };
 
@@ -245,15 +239,22 @@ TEST_F(PositionFiles, ANewFileIsCreatedReadableByAllWritableByTheUser) {
 
 // Appends to `path` as fast as it can until stopped; on a full disk it takes
 // every block the moment another file gives one back.
+// Keeps a file growing until stopped. Written blocks take the disk's space;
+// sparse growth only lengthens the file, so a reader that never stops still
+// finds more to read while the disk is spared.
+enum class Growth { kWritten, kSparse };
 class Filler {
  public:
-  explicit Filler(const fs::path& path)
-      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)), thread_([this] {
+  explicit Filler(const fs::path& path, Growth growth = Growth::kWritten)
+      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)),
+        thread_([this, growth] {
           const std::string block(4096, ' ');
+          off_t length = 0;
           while (!stop_.load(std::memory_order_relaxed)) {
-            if (::write(fd_, block.data(), block.size()) > 0) {
-              written_.fetch_add(1, std::memory_order_relaxed);
-            }
+            const bool grown = growth == Growth::kWritten
+                                   ? ::write(fd_, block.data(), block.size()) > 0
+                                   : ::ftruncate(fd_, length += 4096) == 0;
+            if (grown) written_.fetch_add(1, std::memory_order_relaxed);
           }
         }) {}
   ~Filler() {
@@ -277,7 +278,7 @@ class Filler {
 // position can reach, so start-up never waits on it.
 TEST_F(PositionFiles, AGrowingFileIsReadOnlyAsFarAsAPositionReaches) {
   write(FilePositionStore::kEvenFile, "");
-  Filler filler(dir_ / FilePositionStore::kEvenFile);
+  Filler filler(dir_ / FilePositionStore::kEvenFile, Growth::kSparse);
   while (filler.blocks() < 4) std::this_thread::yield();
   FilePositionStore store(dir_.string());
   auto read = std::async(std::launch::async, [&] { return store.readEven(); });

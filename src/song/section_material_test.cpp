@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "offline/offline_host.h"
-#include "testing/data_dir.h"
+#include "testing/scratch_directory.h"
 #include "testing/material_fixture.h"
 #include "testing/wav_fixture.h"
 
@@ -19,11 +19,11 @@ namespace {
 // (primary) and 24 (secondary) start one. What it read is in use only once
 // the main thread has asked for it.
 TEST(SampleLoaders, LoadTheNextSectionsMaterial) {
-  DataDir dir;
+  const ScratchDirectory dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample14.wav"), 1000));
   ASSERT_TRUE(writeStereoWav(dir.file("sampleb1.wav"), 600));
   OfflineHost host;
-  SectionMaterial material(host, dir.path(), 5);
+  SectionMaterial material(host, dir.string(), 5);
   const SampleLibrary& lib = material.library();
   for (uint32_t m : {32u, 55u, 57u, 61u, 63u}) material.startLoadersAt(m);
   EXPECT_EQ(host.threadsStarted, 0) << "a loader started off its offset";
@@ -71,11 +71,11 @@ class ThreadedHost : public OfflineHost {
 };
 
 TEST(SampleLoaders, FlagIsSetAfterTheMaterialOnAnotherThread) {
-  DataDir dir;
+  const ScratchDirectory dir;
   ASSERT_TRUE(writeStereoWav(dir.file("sample16.wav"), 20000));
   ASSERT_TRUE(writeStereoWav(dir.file("sample17.wav"), 30000));
   ThreadedHost host;
-  SectionMaterial material(host, dir.path(), 5);
+  SectionMaterial material(host, dir.string(), 5);
   const SampleLibrary& lib = material.library();
   material.startLoadersAt(126);                     // section 3, loads section 4's sample16
   material.startLoadersAt(158);                     // waits for it, then section 5's sample17

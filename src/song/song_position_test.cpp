@@ -11,6 +11,7 @@
 
 #include "editions/current_edition.h"
 #include "song/song_driver.h"
+#include "testing/scratch_directory.h"
 #include "testing/song_fixture.h"
 
 namespace quorvane {
@@ -76,9 +77,8 @@ TEST(SongPosition, StartReplaysSilentlyUpToTheStoredMeasureThenPlays) {
 
 TEST(SongPosition, WithoutPositionFilesMeasureOneStartsTheSoundAndIsSaved) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "quorvane-song-position-none";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const ScratchDirectory scratch;
+  const fs::path& dir = scratch.path();
   OfflineHost host;
   FilePositionStore positions(dir.string());
   Engine engine(host, currentEdition(), positions, songDataDirectory());
@@ -90,7 +90,6 @@ TEST(SongPosition, WithoutPositionFilesMeasureOneStartsTheSoundAndIsSaved) {
   saved << std::ifstream(dir / FilePositionStore::kOddFile).rdbuf();
   EXPECT_EQ(saved.str(), "1\n");
   EXPECT_FALSE(fs::exists(dir / FilePositionStore::kEvenFile));
-  fs::remove_all(dir);
 }
 
 TEST(SongPosition, BothFilesAtZeroNeverStartTheSound) {

@@ -1,8 +1,6 @@
 #pragma once
 // Test support: a small data directory made by code and an engine that plays
 // it offline from a given pair of stored positions.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "song/engine.h"
 #include "song/position_store.h"
 #include "song/song_driver.h"
+#include "testing/scratch_directory.h"
 #include "testing/wav_fixture.h"
 
 namespace quorvane {
@@ -26,12 +25,8 @@ inline constexpr int16_t kPrimaryWord = kFullVolume;
 // `materialMeasures` measures long, and a drum kit of 80 cells. Removed with
 // the object.
 struct SongDataDirectory {
-  SongDataDirectory(const char* name, uint32_t materialMeasures) {
+  SongDataDirectory(const char* name, uint32_t materialMeasures) : scratch(name) {
     namespace fs = std::filesystem;
-    path =
-        (fs::temp_directory_path() / (name + std::string("-") + std::to_string(getpid()))).string();
-    fs::remove_all(path);
-    fs::create_directories(path);
     const uint32_t frames = materialMeasures * kMeasureBytes / kBytesPerFrame;
     const std::string primary = path + "/sample5.wav";
     const std::string secondary = path + "/sampleb1.wav";
@@ -49,11 +44,8 @@ struct SongDataDirectory {
       fs::create_hard_link(secondary, path + "/sampleb" + std::to_string(n) + ".wav");
     }
   }
-  ~SongDataDirectory() { std::filesystem::remove_all(path); }
-  SongDataDirectory(const SongDataDirectory&) = delete;
-  SongDataDirectory& operator=(const SongDataDirectory&) = delete;
-
-  std::string path;
+  ScratchDirectory scratch;
+  std::string path = scratch.string();
 };
 
 // One data directory per test program, with three measures of material.

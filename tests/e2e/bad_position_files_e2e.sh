@@ -8,12 +8,7 @@ source "$(dirname "$0")/lib.sh"
 play_and_quit() {
   local window
   window=$(wait_for_window "Q U O R V A N E" 60)
-  for _ in $(seq 600); do
-    sound_played && break
-    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-    sleep 0.1
-  done
-  sound_played || fail "no music after 60 s"
+  poll_until 60 "music ($1)" sound_played
   press "$window" Escape
   wait_for_exit 30
   [ "$EXIT_STATUS" = 0 ] || fail "$1: Escape ended with status $EXIT_STATUS"

@@ -21,11 +21,7 @@ mkdir "$E2E_DIR/data/meas1.txt"
 mkfifo "$E2E_DIR/data/meas2.txt"
 start_program quorvane-classic
 window=$(wait_for_window "Q U O R V A N E" 60)
-for _ in $(seq 600); do
-  sound_played && break
-  sleep 0.1
-done
-sound_played || fail "no music without the picture and the position files"
+poll_until 60 "music without the picture and the position files" sound_played
 screenshot "$window" "$E2E_DIR/shot.png"
 # The picture would start at (25, 218); the large sample numbers reach down
 # to about 265 and the jump prompt's line starts at 410.
@@ -62,7 +58,7 @@ window=$(wait_for_window "Q U O R V A N E" 60)
 wait_for_position 60 120
 mv "$E2E_DIR/data/sample14.wav" "$E2E_DIR/sample14.wav"
 box=$(wait_for_window "Error opening pri file: sample14.wav" 120)
-sleep 4
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 [ "$(stored_position)" = 64 ] || fail "measure 64 did not wait for the box: at $(stored_position)"
 keys 10
 mv "$E2E_DIR/sample14.wav" "$E2E_DIR/data/sample14.wav"

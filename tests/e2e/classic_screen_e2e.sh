@@ -27,6 +27,19 @@ difference() {
   echo "$measured" | sed -n 's/.*(\(.*\))$/\1/p'
 }
 
+# panel_drawn: the screen, cut to where the 500x620 picture belongs (width,
+# height, x and y) and brought back to 500x620 in drawn.png, shows the panel's
+# measure line.
+panel_drawn() {
+  local ink
+  screen_shot "$E2E_DIR/screen.png"
+  convert "$E2E_DIR/screen.png" -crop "${width}x${height}+${x}+${y}" +repage \
+    -resize '500x620!' "$E2E_DIR/drawn.png"
+  ink=$(dark_pixels "$E2E_DIR/drawn.png" 150x14+10+186)
+  POLL_SEEN="$ink dark pixels on the measure line"
+  [ "$ink" -gt 20 ] && [ "$ink" -lt 1000 ]
+}
+
 # The mode's own size first: what it shows is the reference for the others.
 for size in 500x620 "${COMMON_SCREEN_SIZES[@]}"; do
   echo "on a $size screen"
@@ -45,15 +58,7 @@ for size in 500x620 "${COMMON_SCREEN_SIZES[@]}"; do
 
   # The picture there, brought back to 500x620, once the panel shows the song
   # (text on white, not a black screen).
-  for _ in $(seq 100); do
-    screen_shot "$E2E_DIR/screen.png"
-    convert "$E2E_DIR/screen.png" -crop "${width}x${height}+${x}+${y}" +repage \
-      -resize '500x620!' "$E2E_DIR/drawn.png"
-    measure_ink=$(dark_pixels "$E2E_DIR/drawn.png" 150x14+10+186)
-    [ "$measure_ink" -gt 20 ] && [ "$measure_ink" -lt 1000 ] && break
-    still_running || fail "quorvane-classic ended on $size: $(cat "$E2E_DIR/stderr.txt")"
-    sleep 0.2
-  done
+  POLL_EVERY=0.2 poll_until 20 "the panel's measure line on $size" panel_drawn
 
   sound_bytes=$(file_size "$E2E_DIR/sound.raw")
 

@@ -5,8 +5,7 @@ start_display
 prepare_data
 start_program quorvane
 window=$(wait_for_window "Q U O R V A N E")
-sleep 2
-still_running || fail "quorvane ended early"
+wait_for_sound_bytes 1 60
 "$QV_WM_CLOSE" "$window"
 wait_for_exit 10
 status=$EXIT_STATUS

@@ -27,7 +27,7 @@ window=$(wait_for_window "Q U O R V A N E" 60)
 rm "$E2E_DIR/data/sample14.wav"
 box=$(wait_for_window "Error opening pri file: sample14.wav" 120)
 wait_for_position 64 30
-sleep 6
+wait_for_more_sound $((QV_MEASURE_BYTES + 2 * QV_SECOND_BYTES)) 60
 [ "$(stored_position)" = 64 ] || fail "measure 64 did not wait for the box: at $(stored_position)"
 press "$box" Return
 wait_for_position 66 30

@@ -4,12 +4,13 @@
 # second start in the same directory brings the first forward and ends; a
 # killed program leaves no lock behind; the screen saver comes on while the
 # music plays; without a session bus the music plays as ever.
-source "$(dirname "$0")/lib.sh"
 
-# A session bus of the test's own, ended with it.
+# A session bus of the test's own, ended with it; the test proper, with its
+# scratch directory, runs inside it.
 if [ -z "${QV_PRIVATE_BUS:-}" ]; then
   exec env QV_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
 fi
+source "$(dirname "$0")/lib.sh"
 
 QV_SAVER="$QV_BUILD/tests/screen_saver_state"
 
@@ -26,7 +27,7 @@ start_again() {
 
 # clock_of MEASURE: the window's clock at the measure's start.
 clock_of() {
-  local seconds=$((4 * $1 % 4294967296))
+  local seconds=$((QV_MEASURE_SECONDS * $1 % 4294967296))
   printf '%04dh %02dm %02ds' $((seconds / 3600)) $((seconds / 60 % 60)) $((seconds % 60))
 }
 
@@ -53,15 +54,25 @@ root_property() {
     string:org.mpris.MediaPlayer2 "string:$2" | sed 's/^ *variant *//'
 }
 
-expect_status() {
-  local status
-  for _ in $(seq 20); do
-    status=$(playerctl -p "$1" status 2>/dev/null || true)
-    [ "$status" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$1: status '$status', expected $2"
+# expect_status PLAYER STATUS: the player says STATUS within two seconds.
+expect_status() { poll_until 2 "$1 to say $2" player_status_is "$1" "$2"; }
+
+player_status_is() {
+  POLL_SEEN="status '$(playerctl -p "$1" status 2>/dev/null || true)'"
+  [ "$(playerctl -p "$1" status 2>/dev/null || true)" = "$2" ]
 }
+
+# title_at_least PLAYER MEASURE: the title names MEASURE or a later one.
+title_at_least() {
+  local at
+  at=$(title_measure "$1")
+  POLL_SEEN="the title names measure $at"
+  [ "$at" -ge "$2" ]
+}
+
+saver_on() { [ "$("$QV_SAVER")" = on ]; }
+active_window_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
+player_listed() { playerctl -l 2>/dev/null | grep -qx "$1"; }
 
 for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   player=${edition%%:*}
@@ -77,10 +88,9 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
 
   # Nothing has touched the keyboard or the mouse since the server started:
   # the saver comes on while the device keeps writing.
-  sleep 4
+  poll_until 30 "$player: the screen saver to come on while the music plays" saver_on
   bytes=$(file_size "$E2E_DIR/sound.raw")
-  [ "$("$QV_SAVER")" = on ] || fail "$player: the screen saver is off while the music plays"
-  wait_for_sound_bytes $((bytes + 176400)) 10
+  wait_for_sound_bytes $((bytes + QV_SECOND_BYTES)) 10
 
   playerctl -l | grep -qx "$player" || fail "$player: not listed by playerctl: $(playerctl -l)"
   [ "$(root_property "$player" Identity)" = "$identity" ] || fail "$player: identity"
@@ -97,12 +107,12 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   playerctl -p "$player" --follow metadata --format '{{status}} {{xesam:title}}' \
     >"$E2E_DIR/told.txt" 2>&1 &
   follower_pid=$!
+  own_process "$follower_pid"
 
   # The title follows the measure as the song plays.
   first=$(title_measure "$player")
-  sleep 9
-  later=$(title_measure "$player")
-  [ "$later" -ge $((first + 2)) ] || fail "$player: the title stayed at measure $first"
+  poll_until 30 "$player: the title to move on from measure $first" \
+    title_at_least "$player" $((first + 2))
 
   # play-pause is space: the song and its title stand still, then go on.
   playerctl -p "$player" play-pause
@@ -110,7 +120,7 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   sleep 0.5
   held=$(stored_position)
   title=$(playerctl -p "$player" metadata xesam:title)
-  sleep 5
+  wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
   [ "$(stored_position)" = "$held" ] || fail "$player: the position moved during the pause"
   [ "$(playerctl -p "$player" metadata xesam:title)" = "$title" ] ||
     fail "$player: the title moved during the pause"
@@ -128,10 +138,10 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   before=$(stored_position)
   playerctl -p "$player" next
   await_position $((before + 63)) $((before + 67)) "$player: next"
-  sleep 1
+  poll_until 10 "$player: the title to follow next from $before" \
+    title_at_least "$player" $((before + 62))
   at=$(title_measure "$player")
-  [ "$at" -ge $((before + 62)) ] && [ "$at" -le $((before + 67)) ] ||
-    fail "$player: the title names measure $at after next from $before"
+  [ "$at" -le $((before + 67)) ] || fail "$player: the title names measure $at after next from $before"
   before=$(stored_position)
   playerctl -p "$player" previous
   sleep 1
@@ -155,17 +165,14 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   # window that had the focus, and ends.
   xmessage -display "$DISPLAY" "in front" &
   cover_pid=$!
+  own_process "$cover_pid"
   cover=$(wait_for_window xmessage)
   xdotool windowactivate --sync "$cover"
   start_again "$player" "$E2E_DIR/second.txt"
   [ "$SECOND_STATUS" = 0 ] || fail "$player: a second start ended with $SECOND_STATUS"
   grep -q "brought forward" "$E2E_DIR/second.txt" ||
     fail "$player: a second start said: $(cat "$E2E_DIR/second.txt")"
-  for _ in $(seq 50); do
-    [ "$(xdotool getactivewindow)" = "$window" ] && break
-    sleep 0.1
-  done
-  [ "$(xdotool getactivewindow)" = "$window" ] || fail "$player: the window was not brought forward"
+  poll_until 5 "$player: the window to be brought forward" active_window_is "$window"
   still_running || fail "$player: the first program ended"
 
   # Killed outright, the program leaves its lock file and no lock.
@@ -174,10 +181,7 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   [ -f "$E2E_DIR/data/quorvane.lock" ] || fail "$player: no lock file"
   start_program "$player"
   window=$(wait_for_window "Q U O R V A N E")
-  for _ in $(seq 100); do
-    playerctl -l 2>/dev/null | grep -qx "$player" && break
-    sleep 0.1
-  done
+  poll_until 10 "$player to be listed again" player_listed "$player"
   expect_status "$player" Playing
   press "$window" Escape
   wait_for_exit 10

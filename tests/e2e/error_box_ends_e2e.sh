@@ -4,26 +4,18 @@
 # teardown (which kills leftover boxes) runs.
 source "$(dirname "$0")/lib.sh"
 
-# box_pid: the xmessage the program has started.
+# box_pid: the xmessage the program has started, found among its children.
 box_pid() {
-  local pid=""
-  for _ in $(seq 100); do
-    pid=$(pgrep -P "$PROGRAM_PID" -x xmessage || true)
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  [ -n "$pid" ] || fail "no xmessage started by the program"
-  echo "$pid"
+  poll_until 10 "an xmessage started by the program" box_started
+  echo "$BOX_PID"
 }
+
+box_started() { BOX_PID=$(pgrep -P "$PROGRAM_PID" -x xmessage || true) && [ -n "$BOX_PID" ]; }
 
 # expect_box_gone PID TITLE: within a few seconds the box's process and window are gone.
 expect_box_gone() {
-  for _ in $(seq 50); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  ! kill -0 "$1" 2>/dev/null || fail "the box '$2' outlived the program"
-  [ -z "$(xdotool search --name "^$2\$" 2>/dev/null)" ] || fail "the box '$2' is still on the screen"
+  poll_until 5 "the box '$2' to end with the program" process_ended "$1"
+  no_window_named "$2" || fail "the box '$2' is still on the screen"
 }
 
 start_display

@@ -3,6 +3,16 @@
 # Escape at it still jumps to the number typed so far.
 source "$(dirname "$0")/lib.sh"
 
+# field_typed: a new shot of the window, in prompt.png, shows the prompt's
+# field changed from empty-field.png.
+field_typed() {
+  local changed
+  visible_part "$window" "$E2E_DIR/prompt.png"
+  convert "$E2E_DIR/prompt.png" -crop 200x24+230+496 +repage "$E2E_DIR/field.png"
+  changed=$(compare -metric AE "$E2E_DIR/empty-field.png" "$E2E_DIR/field.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 0 ]
+}
+
 for size in "${COMMON_SCREEN_SIZES[@]}"; do
   start_desktop "$size"
   prepare_data
@@ -11,25 +21,23 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   wait_for_sound_bytes 1 30
   # The about screen shows (dark text on white, not a black window) once the
   # screen is first presented.
-  for _ in $(seq 50); do
-    visible_part "$window" "$E2E_DIR/before.png"
-    about_ink=$(dark_pixels "$E2E_DIR/before.png" 450x440+10+46)
-    [ "$about_ink" -gt 2000 ] && [ "$about_ink" -lt 50000 ] && break
-    sleep 0.2
-  done
+  POLL_EVERY=0.2 poll_until 20 "the about screen on $size" about_shown "$window" "$E2E_DIR/before.png"
 
+  [ "$(dark_pixels "$E2E_DIR/before.png" 240x18+0+500)" = 0 ] ||
+    fail "something is drawn on the prompt's line before j on $size"
   press "$window" j
-  sleep 0.3
+  POLL_EVERY=0.2 poll_until 10 "the jump prompt on $size" prompt_shown "$window" "$E2E_DIR/prompt.png"
+  convert "$E2E_DIR/prompt.png" -crop 200x24+230+496 +repage "$E2E_DIR/empty-field.png"
   xdotool type --delay 80 "500"
-  sleep 0.5
-  visible_part "$window" "$E2E_DIR/prompt.png"
+  POLL_EVERY=0.2 poll_until 10 "the typed 500 in the prompt on $size" field_typed
   press "$window" Escape
   escaped_at=$SECONDS
   # Escape jumped to the 500 typed so far, as Return would have; read at once,
-  # and allowing for a measure played every 4 s since on a busy machine.
+  # and allowing for a measure played every measure's length since on a busy
+  # machine.
   wait_for_position 500 60
   at=$(stored_position)
-  latest=$((502 + (SECONDS - escaped_at) / 4))
+  latest=$((502 + (SECONDS - escaped_at) / QV_MEASURE_SECONDS))
   [ "$at" -le "$latest" ] || fail "Escape at the prompt on $size: stored position $at, expected 500..$latest"
 
   shown=$(convert "$E2E_DIR/prompt.png" -format '%wx%h' info:)

@@ -59,11 +59,10 @@ for signal in TERM INT HUP; do
   rm -f "$QV_RAN"
   (cd "$E2E_DIR/run" && exec env -u HOME XDG_STATE_HOME= TMPDIR=tmp QV_WAIT=30 "$LAUNCHER" 2>/dev/null) &
   launcher=$!
-  for _ in $(seq 100); do [ -s "$QV_RAN" ] && break; sleep 0.1; done
-  [ -s "$QV_RAN" ] || fail "the program did not start ($signal)"
+  own_process "$launcher"
+  poll_until 10 "the program to start ($signal)" test -s "$QV_RAN"
   kill -"$signal" "$launcher"
-  for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$launcher" 2>/dev/null && fail "the launcher outlived SIG$signal"
+  poll_until 10 "the launcher to end on SIG$signal" process_ended "$launcher"
   wait "$launcher" || true
   [ -z "$(ls -A "$E2E_DIR/run/tmp")" ] || fail "SIG$signal left behind: $(ls -A "$E2E_DIR/run/tmp")"
 done

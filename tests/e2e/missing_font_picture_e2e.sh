@@ -2,6 +2,14 @@
 # without "graph.bmp" the picture area stays white and the rest works as usual.
 source "$(dirname "$0")/lib.sh"
 
+# screen_drawn: a shot of the window in shot.png shows the about text and
+# the clock at (480, 10).
+screen_drawn() {
+  screenshot "$window" "$E2E_DIR/shot.png"
+  [ "$(dark_pixels "$E2E_DIR/shot.png" 450x440+10+46)" -gt 2000 ] &&
+    [ "$(dark_pixels "$E2E_DIR/shot.png" 360x50+480+10)" -gt 100 ]
+}
+
 start_display
 prepare_data
 mv "$E2E_DIR/data/vera.ttf" "$E2E_DIR/vera.ttf"
@@ -16,17 +24,14 @@ rm "$E2E_DIR/data/graph.bmp"
 start_program quorvane
 window=$(wait_for_window "Q U O R V A N E" 60)
 wait_for_sound_bytes 1 60
-sleep 2
-screenshot "$window" "$E2E_DIR/shot.png"
+POLL_EVERY=0.2 poll_until 20 "the about text and the clock" screen_drawn
 # The picture would start at (480, 118); the longest about rows reach a few
 # pixels into it, and the prompt line at the bottom is not drawn.
 off_white=$(convert "$E2E_DIR/shot.png" -crop 340x380+500+118 +repage -colorspace Gray \
   -threshold 97% -negate -format "%[fx:int(mean*w*h+0.5)]" info:)
 [ "$off_white" = 0 ] || fail "$off_white pixels of the picture area are not white"
-[ "$(dark_pixels "$E2E_DIR/shot.png" 450x440+10+46)" -gt 2000 ] || fail "no about text"
-[ "$(dark_pixels "$E2E_DIR/shot.png" 360x50+480+10)" -gt 100 ] || fail "no clock"
 before=$(stored_position)
-wait_for_sound_bytes $(($(file_size "$E2E_DIR/sound.raw") + 2 * 705600)) 60
+wait_for_sound_bytes $(($(file_size "$E2E_DIR/sound.raw") + 2 * QV_MEASURE_BYTES)) 60
 [ "$(stored_position)" -gt "$before" ] || fail "the song does not go on"
 press "$window" Escape
 wait_for_exit 30

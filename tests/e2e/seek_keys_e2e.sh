@@ -17,14 +17,14 @@ prepare_data
 store_position 300 301
 start_program quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_sound_bytes 1 30
-sleep 3
+# The start-up replay is over and 302, after the stored 301, is prepared.
+wait_for_position 302 60
 
 press "$window" r
 await_position 32 34 "r"
 
 press "$window" j
-sleep 0.5
+POLL_EVERY=0.2 poll_until 10 "the jump prompt" prompt_shown "$window" "$E2E_DIR/prompt.png"
 xdotool type --delay 80 "3000000000"
 press "$window" Return
 await_position 3000000000 3000000002 "j 3000000000"
@@ -40,7 +40,7 @@ await_position "$before" $((before + 2)) "b"
 press "$window" space
 sleep 0.5
 held=$(stored_position)
-sleep 5
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 expect_position "$held" "$held" "space"
 
 # b during the pause: the song goes back and plays on past where it was held,
@@ -50,7 +50,7 @@ await_position $((held + 2)) $((held + 4)) "b during the pause"
 press "$window" space
 sleep 0.5
 held=$(stored_position)
-sleep 4.5
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 expect_position "$held" "$held" "space after b"
 
 still_running || fail "quorvane ended: $(cat "$E2E_DIR/stderr.txt")"

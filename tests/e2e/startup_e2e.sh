@@ -3,16 +3,24 @@
 # ticking clock, streams sound at the device rate, and ends with Escape.
 source "$(dirname "$0")/lib.sh"
 
+# clock_changed: the clock in a new shot of the window differs from clock1.png.
+clock_changed() {
+  local changed
+  visible_part "$window" "$E2E_DIR/second.png"
+  convert "$E2E_DIR/second.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock2.png"
+  changed=$(compare -metric AE "$E2E_DIR/clock1.png" "$E2E_DIR/clock2.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 0 ]
+}
+
 for size in "${COMMON_SCREEN_SIZES[@]}"; do
   start_desktop "$size"
   prepare_data
   start_program quorvane
   window=$(wait_for_window "Q U O R V A N E")
-  sleep 3
-  still_running || fail "quorvane ended early: $(cat "$E2E_DIR/stderr.txt")"
+  wait_for_sound_bytes 1 60
 
   # Every pixel of the window is on the screen, and what is there is the window.
-  visible_part "$window" "$E2E_DIR/first.png"
+  POLL_EVERY=0.2 poll_until 20 "the about screen on $size" about_shown "$window" "$E2E_DIR/first.png"
   shown=$(convert "$E2E_DIR/first.png" -format '%wx%h' info:)
   [ "$shown" = "850x520" ] || fail "on $size, $shown of the 850x520 window is on the screen"
   sound_before=$(file_size "$E2E_DIR/sound.raw")
@@ -35,18 +43,16 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   # The clock at (480, 10) ticks with the song.
   [ "$(dark_pixels "$E2E_DIR/first.png" 360x50+480+10)" -gt 100 ] || fail "no clock on $size"
   convert "$E2E_DIR/first.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock1.png"
-  sleep 2
-  visible_part "$window" "$E2E_DIR/second.png"
-  convert "$E2E_DIR/second.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock2.png"
-  changed=$(compare -metric AE "$E2E_DIR/clock1.png" "$E2E_DIR/clock2.png" null: 2>&1 || true)
-  [ "${changed%% *}" -gt 0 ] || fail "the clock did not change on $size"
+  POLL_EVERY=0.2 poll_until 10 "the clock to change on $size" clock_changed
 
-  # Sound bytes arrive at the device rate (176400 bytes a second).
-  sleep 1
+  # Sound bytes arrive at the device rate: 79.4 % to 121.9 % of it, measured
+  # over three seconds.
+  sleep "$(awk -v since="$time_before" -v now="$EPOCHREALTIME" \
+    'BEGIN { wait = 3 - (now - since); print (wait > 0 ? wait : 0) }')"
   sound_bytes=$(($(file_size "$E2E_DIR/sound.raw") - sound_before))
   rate=$(awk -v bytes="$sound_bytes" -v since="$time_before" -v now="$EPOCHREALTIME" \
     'BEGIN { printf "%d", bytes / (now - since) }')
-  [ "$rate" -gt 140000 ] && [ "$rate" -lt 215000 ] || fail "sound rate $rate bytes/s on $size"
+  [ "$rate" -gt $((QV_SECOND_BYTES * 50 / 63)) ] && [ "$rate" -lt $((QV_SECOND_BYTES * 1075 / 882)) ] || fail "sound rate $rate bytes/s on $size"
 
   press "$window" Escape
   wait_for_exit 10

@@ -18,8 +18,8 @@ done
 # Two renders of one start are the same; WAV and raw hold the same samples.
 "$QV_TOOL" render --data "$QV_DATA" --start 300 --measures 3 --out "$E2E_DIR/a.raw" 2>/dev/null || fail "render"
 "$QV_TOOL" render --data "$QV_DATA" --start 300 --measures 3 --out "$E2E_DIR/b.wav" 2>/dev/null || fail "render wav"
-[ "$(file_size "$E2E_DIR/a.raw")" = $((3 * 705600)) ] || fail "render length"
-tail -c $((3 * 705600)) "$E2E_DIR/b.wav" | cmp -s - "$E2E_DIR/a.raw" || fail "wav and raw differ"
+[ "$(file_size "$E2E_DIR/a.raw")" = $((3 * QV_MEASURE_BYTES)) ] || fail "render length"
+tail -c $((3 * QV_MEASURE_BYTES)) "$E2E_DIR/b.wav" | cmp -s - "$E2E_DIR/a.raw" || fail "wav and raw differ"
 
 # One JSON line per prepared measure: 237 to 300 replayed (300 plays first), then 301 and 302.
 lines=$("$QV_TOOL" trace --data "$QV_DATA" --start 300 --measures 3 | grep -c '^{"measure":')

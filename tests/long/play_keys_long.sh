@@ -7,7 +7,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 
 RANDOM=${QV_LONG_SEED:-2718}
 readonly PLAY_SECONDS=${QV_LONG_PLAY_SECONDS:-600}
-readonly MEASURE_BYTES=705600
+readonly MEASURE_BYTES=$QV_MEASURE_BYTES
 # After a landing at X the device is compared from X + SETTLE + LEAD on: the
 # render starts at X + SETTLE and its first LEAD measures, in which the
 # fade-ins of its own replay still differ from continuous play, are dropped.

@@ -20,12 +20,9 @@ pid=$STATION_PID_station
 # station began sending (given to the millisecond; the lead's drift does not
 # depend on it).
 origin=$(sed -nE 's/.*joined the live song at measure ([0-9]+) at ([0-9.]+) s.*/\1 \2/p' \
-  "$E2E_DIR/station.log" | head -1 | awk '{ printf "%.0f", ($1 - 1) * 176400 + $2 * 44100 }')
+  "$E2E_DIR/station.log" | head -1 | awk -v m=$QV_MEASURE_FRAMES -v r=$QV_RATE '{ printf "%.0f", ($1 - 1) * m + $2 * r }')
 [ -n "$origin" ] || fail "the station did not say where it began sending"
-for _ in $(seq 300); do
-  [ "$(curl -s --max-time 2 "http://127.0.0.1:$port/day.ogg" | head -c 4096 | wc -c)" = 4096 ] && break
-  sleep 0.1
-done
+poll_until 30 "sound on /day.ogg" mount_gives "$port" /day.ogg 4096
 # Past the measure the station joined in, which starts inside it.
 sleep 6
 
@@ -42,7 +39,7 @@ check_listener() {
   read -r lead high < <(node "$(dirname "$0")/../radio/send_lead.js" "$port" /day.ogg 20 "$live" "$at" "$origin") ||
     fail "$name: no lead measured"
   heard=$(listen "$port" /day.ogg 12 "$E2E_DIR/$name.raw")
-  song=$(( heard / 176400 + 1 ))
+  song=$(( heard / QV_MEASURE_FRAMES + 1 ))
   # A render begun 12 measures earlier sends what the station sends by then.
   render_start=$(( song - 12 ))
   render_from "$render_start" 18 "$E2E_DIR/$name.render.raw"

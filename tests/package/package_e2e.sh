@@ -28,22 +28,17 @@ USERS=()
 INSTALLED=""
 MADE_SETTINGS=""  # /etc/quorvane, made by this test for the station's unit
 
-# The users and the package go again whatever happened; then lib.sh's own
-# clean-up, with the status the test ended with.
+# The users and the package go again whatever happened, once lib.sh has
+# ended the programs.
 package_cleanup() {
-  local status=$? user
-  set +e
-  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
-  PROGRAM_PID=""
+  local user
   for user in "${USERS[@]}"; do
     userdel --force --remove "$user" 2>/dev/null || true
   done
   [ -z "$MADE_SETTINGS" ] || rm -rf /etc/quorvane
   [ -n "$INSTALLED" ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quorvane >/dev/null 2>&1
-  (exit "$status")
-  cleanup
 }
-trap package_cleanup EXIT
+on_exit package_cleanup
 
 step() { echo "--- $SECONDS s: $*"; }
 
@@ -67,7 +62,7 @@ as_user() {
   local user=$1 home
   shift
   home=$(home_of "$user")
-  (cd "${RUN_DIR:-$home}" && exec env -i HOME="$home" USER="$user" LOGNAME="$user" \
+  (cd "${RUN_DIR:-$home}" && exec setsid env -i HOME="$home" USER="$user" LOGNAME="$user" \
     PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$E2E_DIR/sound.raw" "${RUN_ENV[@]}" \
     setpriv --reuid="$user" --regid="$user" --init-groups "$@")
@@ -76,27 +71,9 @@ as_user() {
 # start_as USER PROGRAM: the installed program, from the PATH, as the user.
 start_as() {
   install -o "$1" -m 600 /dev/null "$E2E_DIR/sound.raw"
+  log_file "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt"
   as_user "$1" "$2" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
   PROGRAM_PID=$!
-}
-
-# position_in DIR: the larger of the two measures saved there, 0 for none.
-position_in() {
-  local even odd
-  even=$(stored_value "$1/meas1.txt")
-  odd=$(stored_value "$1/meas2.txt")
-  echo $((even > odd ? even : odd))
-}
-
-# wait_for_position_in DIR MEASURE SECONDS
-wait_for_position_in() {
-  local dir=$1 measure=$2 seconds=$3
-  for _ in $(seq $((seconds * 10))); do
-    [ "$(position_in "$dir")" -ge "$measure" ] && return 0
-    still_running || fail "the program ended: $(cat "$E2E_DIR/stderr.txt")"
-    sleep 0.1
-  done
-  fail "the position in $dir is $(position_in "$dir") after $seconds s, expected $measure"
 }
 
 # quit WINDOW: Escape ends the program with status 0.
@@ -193,7 +170,7 @@ done
 step "$alice plays from her home and her position is kept"
 start_as "$alice" "$(menu_command quorvane)"
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$alice_state" 3 60
+wait_for_position 3 60 "$alice_state"
 sound_played || fail "no sound"
 quit "$window"
 check_position_files "$alice_state" "$alice"
@@ -204,31 +181,31 @@ check_position_files "$alice_state" "$alice"
   fail "a position file outside the state directory"
 
 step "$alice continues where she stopped"
-start=$(position_in "$alice_state")
+start=$(stored_position "$alice_state")
 quorvane-tool render --data "$SHARE" --start "$start" --measures 2 --out "$E2E_DIR/render.raw" \
   2>/dev/null || fail "render failed"
 start_as "$alice" quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$alice_state" $((start + 4)) 90
+wait_for_position $((start + 4)) 90 "$alice_state"
 quit "$window"
 "$QV_STREAM_MATCH" "$E2E_DIR/render.raw" "$E2E_DIR/sound.raw" >/dev/null ||
   fail "the second start did not continue from measure $start"
 
 step "the first edition keeps the same position"
-start=$(position_in "$alice_state")
+start=$(stored_position "$alice_state")
 start_as "$alice" "$(menu_command quorvane-classic)"
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$alice_state" $((start + 2)) 90
+wait_for_position $((start + 2)) 90 "$alice_state"
 quit "$window"
 alice_position="$(cat "$alice_state/meas1.txt") $(cat "$alice_state/meas2.txt")"
 
 step "$bob gets a position of his own"
 start_as "$bob" quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$bob_state" 2 60
+wait_for_position 2 60 "$bob_state"
 quit "$window"
 check_position_files "$bob_state" "$bob"
-[ "$(position_in "$bob_state")" -le 4 ] || fail "$bob did not start at the song's beginning"
+[ "$(stored_position "$bob_state")" -le 4 ] || fail "$bob did not start at the song's beginning"
 [ "$(cat "$alice_state/meas1.txt") $(cat "$alice_state/meas2.txt")" = "$alice_position" ] ||
   fail "$bob's play changed $alice's position"
 
@@ -239,7 +216,7 @@ as_user "$bob" cp -s "$SHARE"/* "$bob_data/"
 bob_position="$(cat "$bob_state/meas1.txt") $(cat "$bob_state/meas2.txt")"
 RUN_DIR=$bob_data start_as "$bob" quorvane
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_position_in "$bob_data" 2 60
+wait_for_position 2 60 "$bob_data"
 quit "$window"
 check_position_files "$bob_data" "$bob"
 [ "$(cat "$bob_state/meas1.txt") $(cat "$bob_state/meas2.txt")" = "$bob_position" ] ||
@@ -254,12 +231,8 @@ RUN_ENV=(XDG_STATE_HOME="$blocked" TMPDIR="$scratch_parent")
 start_as "$bob" quorvane
 RUN_ENV=()
 window=$(wait_for_window "Q U O R V A N E")
-wait_for_sound_bytes $((2 * 705600)) 60
-for _ in $(seq 100); do
-  sound_played && break
-  sleep 0.1
-done
-sound_played || fail "no sound without a state directory"
+wait_for_sound_bytes $((2 * QV_MEASURE_BYTES)) 60
+poll_until 10 "sound without a state directory" sound_played
 quit "$window"
 grep -q "the song position will not be kept" "$E2E_DIR/stderr.txt" || fail "no word about the position"
 [ -z "$(ls -A "$scratch_parent")" ] || fail "the scratch directory was left behind"

@@ -88,19 +88,14 @@ start_icecast changing "$(free_port)"
 changing_port=$(sed -nE 's|.*<port>([0-9]+)</port>.*|\1|p' "$E2E_DIR/changing/icecast.xml" | head -1)
 start_station refusedlater changing "$changing_port" /later.ogg --codec opus
 wait_for_join refusedlater >/dev/null
-for _ in $(seq 100); do
-  [ "$(curl -s --max-time 2 "http://127.0.0.1:$changing_port/later.ogg" | head -c 4096 | wc -c)" = 4096 ] && break
-  sleep 0.1
-done
+poll_until 10 "sound on /later.ogg" mount_gives "$changing_port" /later.ogg 4096
 kill -9 "$ICECAST_PID_changing"
 wait "$ICECAST_PID_changing" 2>/dev/null || true
 sed -i -E 's|<source-password>[^<]*</source-password>|<source-password>changed0</source-password>|' \
   "$E2E_DIR/changing/icecast.xml"
 run_icecast changing "$changing_port"
-for _ in $(seq 100); do
-  grep -q "refused the source login for mount /later.ogg" "$E2E_DIR/refusedlater.log" && break
-  sleep 0.1
-done
+poll_until 10 "the refusal of /later.ogg to be told" \
+  log_says refusedlater "refused the source login for mount /later.ogg"
 grep -q "cannot reach the server: the server at 127.0.0.1:$changing_port refused the source login for mount /later.ogg: check the source password" \
   "$E2E_DIR/refusedlater.log" || fail "a later refusal was not told as one: $(cat "$E2E_DIR/refusedlater.log")"
 sleep 5
@@ -131,15 +126,8 @@ sleep 3
 kill -0 "$STATION_PID_station" || fail "the station ended with its server: $(cat "$E2E_DIR/station.log")"
 restarted=$(date +%s.%N)
 run_icecast server "$port"
-heard=""
-for _ in $(seq 150); do
-  if [ "$(curl -s --max-time 2 "http://127.0.0.1:$port/live.ogg" | head -c 8192 | wc -c)" = 8192 ]; then
-    heard=$(date +%s.%N)
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$heard" ] || fail "no sound on the mount 15 s after the restart: $(cat "$E2E_DIR/station.log")"
+poll_until 15 "sound on the mount after the restart" mount_gives "$port" /live.ogg 8192
+heard=$(date +%s.%N)
 awk -v a="$restarted" -v b="$heard" 'BEGIN { printf "sound on the mount %.1f s after the server came back\n", b - a }'
 grep -q "lost the server\|cannot reach the server" "$E2E_DIR/station.log" || fail "the loss went unreported"
 grep -q "connected again after" "$E2E_DIR/station.log" || fail "no reconnection reported"
@@ -149,17 +137,17 @@ awk -v a="$restarted" -v b="$heard" 'BEGIN { exit !(b - a <= 8) }' || fail "the 
 # server was away.
 listen "$port" /live.ogg 6 "$E2E_DIR/after.raw" >"$E2E_DIR/after.live"
 live=$(cat "$E2E_DIR/after.live")
-render_from "$start" $(( live / 176400 + 1 - start + 1 + 3 )) "$E2E_DIR/render.raw"
+render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + 3 )) "$E2E_DIR/render.raw"
 line=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/after.raw" "$live")
 echo "after the restart: $line"
 [ "$(field differing "$line")" = 0 ] || fail "the sound after the restart differs from the render"
-behind=$(( live - (start - 1) * 176400 - $(field lag "$line") ))
-awk -v b=$behind 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / 44100 }'
-[ ${behind#-} -le 132300 ] || fail "the listener heard sound $behind frames from the live position"
+behind=$(( live - (start - 1) * QV_MEASURE_FRAMES - $(field lag "$line") ))
+awk -v b=$behind -v r=$QV_RATE 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / r }'
+[ ${behind#-} -le $((3 * QV_RATE)) ] || fail "the listener heard sound $behind frames from the live position"
 
 # Clean stops.
 kill -TERM "$STATION_PID_station"
-for _ in $(seq 50); do kill -0 "$STATION_PID_station" 2>/dev/null || break; sleep 0.1; done
+poll_until 5 "the station to stop on SIGTERM" process_ended "$STATION_PID_station"
 status=0
 wait "$STATION_PID_station" || status=$?
 [ $status = 0 ] && grep -q "stopped" "$E2E_DIR/station.log" ||
@@ -167,7 +155,7 @@ wait "$STATION_PID_station" || status=$?
 start_station interrupted server "$port" /other.ogg --codec opus
 wait_for_join interrupted >/dev/null
 kill -INT "$STATION_PID_interrupted"
-for _ in $(seq 50); do kill -0 "$STATION_PID_interrupted" 2>/dev/null || break; sleep 0.1; done
+poll_until 5 "the station to stop on SIGINT" process_ended "$STATION_PID_interrupted"
 status=0
 wait "$STATION_PID_interrupted" || status=$?
 [ $status = 0 ] && grep -q "stopped" "$E2E_DIR/interrupted.log" ||

@@ -11,7 +11,7 @@ start=$(wait_for_join station)
 sleep 3
 
 curl -s "http://127.0.0.1:$port/live.ogg" >"$E2E_DIR/through.ogg" &
-RADIO_PIDS+=("$!")
+own_process "$!"
 sleep 4
 kill -STOP "$ICECAST_PID_server"
 frozen=$(date +%s.%N)
@@ -33,8 +33,8 @@ sleep 6
 # What the listener got after the server woke up was made before the freeze.
 head -c "$before" "$E2E_DIR/through.ogg" >"$E2E_DIR/before.ogg"
 decoded_seconds() {
-  ffmpeg -nostdin -loglevel quiet -i "$1" -f s16le -ac 2 -ar 44100 - | wc -c |
-    awk '{ printf "%.2f", $1 / 176400 }'
+  ffmpeg -nostdin -loglevel quiet -i "$1" -f s16le -ac "$QV_CHANNELS" -ar "$QV_RATE" - | wc -c |
+    awk -v b=$QV_SECOND_BYTES '{ printf "%.2f", $1 / b }'
 }
 all=$(decoded_seconds "$E2E_DIR/through.ogg")
 early=$(decoded_seconds "$E2E_DIR/before.ogg")
@@ -46,12 +46,12 @@ awk -v a="$frozen" -v b="$noticed" 'BEGIN { exit !(b - a <= 4) }' || fail "the f
 # A listener now hears the live song.
 listen "$port" /live.ogg 6 "$E2E_DIR/after.raw" >"$E2E_DIR/after.live"
 live=$(cat "$E2E_DIR/after.live")
-render_from "$start" $(( live / 176400 + 1 - start + 1 + 3 )) "$E2E_DIR/render.raw"
+render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + 3 )) "$E2E_DIR/render.raw"
 line=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/after.raw" "$live")
 echo "after the freeze: $line"
-behind=$(( live - (start - 1) * 176400 - $(field lag "$line") ))
-awk -v b=$behind 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / 44100 }'
-[ ${behind#-} -le 132300 ] || fail "the listener heard sound $behind frames from the live position"
+behind=$(( live - (start - 1) * QV_MEASURE_FRAMES - $(field lag "$line") ))
+awk -v b=$behind -v r=$QV_RATE 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / r }'
+[ ${behind#-} -le $((3 * QV_RATE)) ] || fail "the listener heard sound $behind frames from the live position"
 # Nothing is sent between the loss and the new connection, so nothing is late.
 awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /late:/ { found = 1 }
   END { exit found }' "$E2E_DIR/station.log" ||

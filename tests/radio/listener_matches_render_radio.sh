@@ -40,7 +40,7 @@ wait "${listeners[@]}"
 for codec in $CODECS; do
   for player in $PLAYERS; do
     heard="$E2E_DIR/$codec-$player.raw"
-    [ "$(file_size "$heard")" -eq $((SECONDS_HEARD * 176400)) ] ||
+    [ "$(file_size "$heard")" -eq $((SECONDS_HEARD * QV_SECOND_BYTES)) ] ||
       fail "$codec/$player: the listener got $(file_size "$heard") bytes: $(cat "$heard.err")"
   done
 done
@@ -49,17 +49,16 @@ for codec in $CODECS; do
   for player in $PLAYERS; do
     heard="$E2E_DIR/$codec-$player.raw"
     live=$(cat "$E2E_DIR/$codec-$player.live")
-    measures=$(( (live / 176400 + 1) - start + 1 + SECONDS_HEARD / 4 + 4))
+    measures=$(( (live / QV_MEASURE_FRAMES + 1) - start + 1 + SECONDS_HEARD / QV_MEASURE_SECONDS + 4))
     [ -f "$E2E_DIR/render-$start-$measures.raw" ] ||
       render_from "$start" "$measures" "$E2E_DIR/render-$start-$measures.raw" --clean
     line=$(match "$start" "$E2E_DIR/render-$start-$measures.raw" "$heard" "$live")
     echo "$codec/$player: $line"
-    heard_at=$(( (start - 1) * 176400 + $(field lag "$line") ))
+    heard_at=$(( (start - 1) * QV_MEASURE_FRAMES + $(field lag "$line") ))
     awk -v d=$(( live - heard_at )) -v c="$codec/$player" -v s="$(field drift "$line")" \
-      -v t=$SECONDS_HEARD \
-      'BEGIN { printf "%s: starts %.2f s behind the live position; drift %d frames over %d s\n", c, d / 44100, s, t }'
-    [ "$(field spread "$line")" -le $MOST_SPREAD ] ||
-      fail "$codec/$player: the seconds move $(field spread "$line") frames against each other (drift $(field drift "$line")): frames were lost or repeated"
+      -v t=$SECONDS_HEARD -v r=$QV_RATE \
+      'BEGIN { printf "%s: starts %.2f s behind the live position; drift %d frames over %d s\n", c, d / r, s, t }'
+    [ "$(field spread "$line")" -le $MOST_SPREAD ] || lost_or_skipped "$codec/$player" "$line"
     case $codec in
       flac)
         [ "$(field differing "$line")" = 0 ] || fail "flac/$player: the decoded sound differs from the render"

@@ -6,8 +6,9 @@
 // sound decoded in the page is captured there (Web Audio) and written out for
 // the caller to match against `render`.
 // Usage: node listening_page.js BROWSER URL SECONDS OUT_PREFIX
-// writes, in chromium, OUT_PREFIX-<viewport>.raw (16-bit stereo at 44100 Hz)
-// and OUT_PREFIX-<viewport>.start (the Unix time in ms its first frame was heard).
+// writes, in chromium, OUT_PREFIX-<viewport>.raw (16-bit stereo at the song's
+// rate, QV_RATE in the environment, as lib.sh reads it from the build) and
+// OUT_PREFIX-<viewport>.start (the Unix time in ms its first frame was heard).
 const fs = require("fs");
 const { launch, viewports } = require("./browsers");
 
@@ -26,7 +27,7 @@ function fail(message) {
 // the audio thread, which hands it over as 16-bit stereo; what arrives
 // before the player plays is dropped. (A ScriptProcessor runs on the page's
 // main thread and loses blocks whenever that thread is late.)
-async function startCapture() {
+async function startCapture(rate) {
   const recorder = `
     class Recorder extends AudioWorkletProcessor {
       constructor() { super(); this.block = new Int16Array(8192); this.used = 0; }
@@ -47,7 +48,7 @@ async function startCapture() {
     }
     registerProcessor("recorder", Recorder);`;
   const player = document.getElementById("player");
-  const context = new AudioContext({ sampleRate: 44100 });
+  const context = new AudioContext({ sampleRate: rate });
   await context.audioWorklet.addModule(
     URL.createObjectURL(new Blob([recorder], { type: "text/javascript" })));
   const source = context.createMediaElementSource(player);
@@ -112,7 +113,7 @@ async function listen(browser, viewport) {
       `${player.error.code} ${player.error.message} at ${player.currentTime.toFixed(2)} s`));
   });
   if (!capturing) await page.evaluate(() => document.getElementById("player").play());
-  if (capturing) await page.evaluate(startCapture);
+  if (capturing) await page.evaluate(startCapture, Number(process.env.QV_RATE));
   const times = [];
   const pieces = [];
   for (let second = 0; second < seconds; ++second) {

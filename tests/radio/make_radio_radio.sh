@@ -5,20 +5,12 @@
 # radio/server/icecast.sh refuses an unusable secret and writes nothing then.
 source "$(dirname "$0")/radio_lib.sh"
 
-build="$E2E_DIR/build"
-mkdir -p "$build"
-ln -s "$QV_BUILD/tools" "$build/tools"
-ln -s "$(cd "$QV_DATA" && pwd)" "$build/data"
+build=$(radio_build)
 
-# run_radio NAME PORT [VARIABLES...]: run.sh in the background, its stop
-# signals at their defaults (a background job of a script ignores SIGINT).
-run_radio() {
-  local name=$1 port=$2
-  shift 2
-  env RADIO_PORT="$port" "$@" env --default-signal=INT,HUP,TERM \
-    "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/$name.out" 2>&1 &
-  RUN_PID=$!
-  RADIO_PIDS+=("$RUN_PID")
+# playlist_names NAME PORT: asked without a Host line, as the status page
+# asks, Icecast's playlist gives http://NAME:PORT/.
+playlist_names() {
+  curl -sf -H "Host:" "http://127.0.0.1:$2/quorvane.ogg.m3u" | grep -q "^http://$1:$2/quorvane.ogg"
 }
 
 # answers PORT: true when something serves HTTP there.
@@ -29,8 +21,7 @@ for signal in HUP INT TERM; do
   port=$(free_port)
   # The first run binds all addresses.
   if [ $first = 1 ]; then run_radio "$signal" "$port" RADIO_BIND=0.0.0.0; else run_radio "$signal" "$port"; fi
-  for _ in $(seq 100); do grep -q "listen at" "$E2E_DIR/$signal.out" && break; sleep 0.1; done
-  grep -q "listen at" "$E2E_DIR/$signal.out" || fail "run.sh did not start: $(cat "$E2E_DIR/$signal.out")"
+  poll_until 10 "run.sh to start (SIG$signal)" grep -q "listen at" "$E2E_DIR/$signal.out"
   if [ $first = 1 ]; then
     [ "$(grep -c "opens the server to the network" "$E2E_DIR/$signal.out")" = 1 ] ||
       fail "no single warning on all addresses: $(cat "$E2E_DIR/$signal.out")"
@@ -40,17 +31,12 @@ for signal in HUP INT TERM; do
     [ -n "$shown" ] && grep -q "<hostname>$shown</hostname>" "$build/radio/icecast.xml" ||
       fail "the page and the server's links give different names: $shown"
     # Asked without a Host line, as the status page does, Icecast gives its own name.
-    for _ in $(seq 300); do
-      curl -sf -H "Host:" "http://127.0.0.1:$port/quorvane.ogg.m3u" | grep -q "^http://$shown:$port/quorvane.ogg" && break
-      sleep 0.2
-    done
-    curl -sf -H "Host:" "http://127.0.0.1:$port/quorvane.ogg.m3u" | grep -q "^http://$shown:$port/quorvane.ogg" ||
-      fail "the playlist does not give http://$shown:$port/: $(curl -s -H "Host:" "http://127.0.0.1:$port/quorvane.ogg.m3u")"
+    POLL_EVERY=0.2 poll_until 60 "the playlist to give http://$shown:$port/" playlist_names "$shown" "$port"
     first=0
   fi
   kill -"$signal" "$RUN_PID"
   status=0
-  for _ in $(seq 100); do kill -0 "$RUN_PID" 2>/dev/null || break; sleep 0.1; done
+  poll_until 10 "run.sh to stop on SIG$signal" process_ended "$RUN_PID"
   wait "$RUN_PID" || status=$?
   answers "$port" && fail "SIG$signal left the server running on $port: $(cat "$E2E_DIR/$signal.out")"
   [ $status = 0 ] && grep -q "radio: stopped" "$E2E_DIR/$signal.out" ||
@@ -66,8 +52,8 @@ printf '#!/bin/bash\n[ -e "%s" ] || { touch "%s"; kill -SEGV $$; }\nexec "%s" "$
 chmod 755 "$E2E_DIR/crashing/icecast2"
 port=$(free_port)
 run_radio crash "$port" PATH="$E2E_DIR/crashing:$PATH"
-for _ in $(seq 100); do grep -q "listen at" "$E2E_DIR/crash.out" && break; sleep 0.1; done
-grep -q "listen at" "$E2E_DIR/crash.out" && grep -q "radio: icecast2 crashed as it started" "$E2E_DIR/crash.out" ||
+poll_until 10 "run.sh to start after a crash" grep -q "listen at" "$E2E_DIR/crash.out"
+grep -q "radio: icecast2 crashed as it started" "$E2E_DIR/crash.out" ||
   fail "a crash as the server started: $(cat "$E2E_DIR/crash.out")"
 kill -TERM "$RUN_PID"
 wait "$RUN_PID" || fail "stopping after a crash at the start: $(cat "$E2E_DIR/crash.out")"

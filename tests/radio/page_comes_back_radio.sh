@@ -5,19 +5,14 @@
 source "$(dirname "$0")/radio_lib.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
-build="$E2E_DIR/build"
-mkdir -p "$build"
-ln -s "$QV_BUILD/tools" "$build/tools"
-ln -s "$(cd "$QV_DATA" && pwd)" "$build/data"
 port=$(free_port)
-env RADIO_PORT="$port" "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/run.out" 2>&1 &
-RADIO_PIDS+=($!)
-run_pid=$!
+run_radio run "$port"
+run_pid=$RUN_PID
 poll_until 90 "run.sh to start: $E2E_DIR/run.out" grep -q "joined the live song" "$E2E_DIR/run.out"
 start_sound_server
 
 for browser in chromium firefox; do
-  node "$here/page_comes_back.js" "$browser" "http://127.0.0.1:$port/listen.html" "$E2E_DIR/run.out" ||
+  TMPDIR="$E2E_DIR" node "$here/page_comes_back.js" "$browser" "http://127.0.0.1:$port/listen.html" "$E2E_DIR/run.out" ||
     fail "the page in $browser; run.sh said: $(tail -n 20 "$E2E_DIR/run.out")"
 done
 grep -q "^radio: the station was killed by SIGKILL; starting it again in [0-9]* s" "$E2E_DIR/run.out" ||

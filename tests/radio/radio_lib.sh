@@ -1,21 +1,12 @@
 # Shared by the radio tests: real icecast2 servers on free ports of
 # 127.0.0.1, the real streamer, ffmpeg as the listener. Every server and
-# station a test starts is stopped when it ends.
+# station a test starts is registered with lib.sh, which ends it by its
+# process id when the test ends; their logs are what a failure prints.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 RADIO_SERVER_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../radio/server" && pwd)
 QV_RADIO_MATCH="$QV_BUILD/tests/radio_match"
-RADIO_PIDS=()
 source "$RADIO_SERVER_DIR/icecast_lib.sh"
-
-radio_cleanup() {
-  local status=$? pid
-  for pid in "${RADIO_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  for pid in "${RADIO_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  (exit $status)
-  cleanup
-}
-trap radio_cleanup EXIT
 # Icecast started as root runs as nobody, who must reach its log directory.
 [ "$(id -u)" = 0 ] && chmod 711 "$E2E_DIR"
 
@@ -31,6 +22,47 @@ free_port() {
   fail "no free port found"
 }
 
+# radio_build: a build directory for radio/server/run.sh, this build's tools
+# and data by links; prints its path.
+radio_build() {
+  local build="$E2E_DIR/build"
+  if [ ! -d "$build" ]; then
+    mkdir -p "$build"
+    ln -s "$QV_BUILD/tools" "$build/tools"
+    ln -s "$(cd "$QV_DATA" && pwd)" "$build/data"
+  fi
+  echo "$build"
+}
+
+# run.sh stops its own server and stations on SIGTERM; SIGKILL would leave
+# them running. So each run.sh a test starts (run_script_started PID) gets
+# SIGTERM when the test ends, and SIGKILL only if it has not ended 20 s later.
+RUN_SCRIPTS=()
+run_script_started() { RUN_SCRIPTS+=("$1"); }
+stop_run_scripts() {
+  local pid
+  for pid in "${RUN_SCRIPTS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${RUN_SCRIPTS[@]}"; do
+    for _ in $(seq 200); do process_ended "$pid" && break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  done
+}
+on_exit stop_run_scripts
+
+# run_radio NAME PORT [VARIABLE=VALUE...]: `make radio`'s script on PORT in
+# the background, its output in NAME.out, its stop signals at their defaults
+# (a background job of a script ignores SIGINT); sets RUN_PID.
+run_radio() {
+  local name=$1 port=$2 build
+  shift 2
+  build=$(radio_build)
+  env RADIO_PORT="$port" "$@" env --default-signal=INT,HUP,TERM \
+    "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/$name.out" 2>&1 &
+  RUN_PID=$!
+  run_script_started "$RUN_PID"
+  log_file "$E2E_DIR/$name.out"
+}
+
 # start_sound_server: a PulseAudio server with a sink that plays nowhere, for
 # the browsers, which expect one as on a desktop; PULSE_SERVER points at it.
 start_sound_server() {
@@ -39,7 +71,7 @@ start_sound_server() {
   env HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" pulseaudio --daemonize=no \
     --exit-idle-time=-1 --use-pid-file=false -n --load="module-null-sink sink_name=nowhere" \
     --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" >"$dir/log" 2>&1 &
-  RADIO_PIDS+=($!)
+  own_process $!
   export PULSE_SERVER="unix:$dir/native"
   poll_until 20 "the sound server to listen (its log: $dir/log)" test -S "$dir/native"
 }
@@ -57,8 +89,9 @@ start_icecast() {
 # (again), waited for until its status answers. Sets ICECAST_PID_<NAME>.
 run_icecast() {
   local name=$1 port=$2 started=1
+  log_file "$E2E_DIR/$name.out" "$E2E_DIR/$name/log/error.log"
   icecast_start "$E2E_DIR/$name" 127.0.0.1 "$port" "$E2E_DIR/$name.out" || started=0
-  RADIO_PIDS+=("$ICECAST_PID")
+  own_process "$ICECAST_PID"
   printf -v "ICECAST_PID_$name" %s "$ICECAST_PID"
   [ $started = 1 ] || fail "icecast $name did not start on port $port"
 }
@@ -72,23 +105,25 @@ start_station() {
   "$QV_TOOL" stream --data "$QV_DATA" --server "icecast://127.0.0.1:$port$mount" \
     --password-file "$E2E_DIR/$server/secrets/source" "$@" >"$E2E_DIR/$name.log" 2>&1 &
   local pid=$!
-  RADIO_PIDS+=("$pid")
+  own_process "$pid"
+  log_file "$E2E_DIR/$name.log"
   printf -v "STATION_PID_$name" %s "$pid"
 }
 
 # wait_for_join NAME [SECONDS]: until the station has joined the song; prints
 # the measure its song started at.
 wait_for_join() {
-  local name=$1 seconds=${2:-90} line
-  for _ in $(seq $((seconds * 10))); do
-    line=$(grep -m1 "the song started at measure" "$E2E_DIR/$name.log" || true)
-    if [ -n "$line" ]; then
-      sed -E 's/.*started at measure ([0-9]+);.*/\1/' <<<"$line"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "station $name did not join within $seconds s: $(cat "$E2E_DIR/$name.log")"
+  poll_until "${2:-90}" "station $1 to join the song" log_says "$1" "the song started at measure"
+  grep -m1 "the song started at measure" "$E2E_DIR/$1.log" |
+    sed -E 's/.*started at measure ([0-9]+);.*/\1/'
+}
+
+# log_says NAME TEXT: station NAME's log holds TEXT.
+log_says() { grep -q -- "$2" "$E2E_DIR/$1.log" 2>/dev/null; }
+
+# mount_gives PORT MOUNT BYTES: a listener of the mount gets BYTES at once.
+mount_gives() {
+  [ "$(curl -s --max-time 2 "http://127.0.0.1:$1$2" | head -c "$3" | wc -c)" = "$3" ]
 }
 
 # title PORT MOUNT: the title Icecast shows for the mount (empty for none).
@@ -107,16 +142,17 @@ live_frame() {
   local measure seconds milliseconds
   read -r _ measure _ seconds _ < <("$QV_TOOL" now)
   milliseconds=$((10#${seconds/./}))
-  echo $(( (measure - 1) * 176400 + milliseconds * 441 / 10 ))
+  echo $(((measure - 1) * QV_MEASURE_FRAMES + milliseconds * QV_RATE / 1000))
 }
 
-# listen PORT MOUNT SECONDS OUT: decodes SECONDS of the mount to 16-bit
-# stereo at 44100 Hz; prints the live frame at the moment it connected.
+# listen PORT MOUNT SECONDS OUT: decodes SECONDS of the mount to the song's
+# format; prints the live frame at the moment it connected.
 listen() {
   local port=$1 mount=$2 seconds=$3 out=$4
   live_frame
   timeout $((seconds + 20)) ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount" \
-    -f s16le -ac 2 -ar 44100 - 2>"$out.err" | head -c $((seconds * 176400)) >"$out" || true
+    -f s16le -ac "$QV_CHANNELS" -ar "$QV_RATE" - 2>"$out.err" |
+    head -c $((seconds * QV_SECOND_BYTES)) >"$out" || true
 }
 
 # listen_gst PORT MOUNT SECONDS OUT: as listen, through GStreamer's playbin,
@@ -126,8 +162,8 @@ listen_gst() {
   live_frame
   timeout $((seconds + 20)) gst-launch-1.0 -q playbin "uri=http://127.0.0.1:$port$mount" \
     flags=0x2 audio-sink="audioconvert ! audioresample ! \
-      audio/x-raw,format=S16LE,rate=44100,channels=2 ! fdsink fd=1 sync=true" 2>"$out.err" |
-    head -c $((seconds * 176400)) >"$out" || true
+      audio/x-raw,format=S16LE,rate=$QV_RATE,channels=$QV_CHANNELS ! fdsink fd=1 sync=true" \
+    2>"$out.err" | head -c $((seconds * QV_SECOND_BYTES)) >"$out" || true
 }
 
 # render_from MEASURE COUNT OUT [--clean]: the song from MEASURE, as the
@@ -140,9 +176,21 @@ render_from() {
 # match RENDER_START RENDER HEARD LIVE_FRAME: radio_match's line for HEARD
 # inside RENDER, looked for within 8 s of the live frame.
 match() {
-  local start=$1 render=$2 heard=$3 live=$4 center
-  center=$((live - (start - 1) * 176400))
-  "$QV_RADIO_MATCH" "$render" "$heard" $((center > 352800 ? center - 352800 : 0)) $((center + 352800))
+  local start=$1 render=$2 heard=$3 live=$4 center reach=$((8 * QV_RATE))
+  center=$((live - (start - 1) * QV_MEASURE_FRAMES))
+  "$QV_RADIO_MATCH" "$render" "$heard" $((center > reach ? center - reach : 0)) $((center + reach))
+}
+
+# lost_or_skipped WHO LINE: fails for a listener WHO whose seconds, in
+# radio_match's LINE, move against each other: the station's own account
+# of measures it sent late and skipped past to the clock, when it has one,
+# tells that case from frames lost or repeated on the way.
+lost_or_skipped() {
+  local moved="$1: the seconds move $(field spread "$2") frames against each other (drift $(field drift "$2"))"
+  local skips
+  skips=$(grep "late:" "$E2E_DIR/station.log" || true)
+  [ -z "$skips" ] || fail "$moved: the station skipped ahead to the clock while it was heard: $skips"
+  fail "$moved, and the station kept time: frames were lost or repeated"
 }
 
 # field NAME LINE: a value from radio_match's line.

@@ -10,10 +10,11 @@
 // where a send ends (at every measure's end), is the sharper. The live frame
 // is LIVE_FRAME at the wall-clock second AT (from `quorvane-tool now`).
 // Prints the lower bound, then the upper one.
-// Usage: node send_lead.js PORT MOUNT SECONDS LIVE_FRAME AT ORIGIN
+// Usage: node send_lead.js PORT MOUNT SECONDS LIVE_FRAME AT ORIGIN, with the
+// song's rate in QV_RATE (lib.sh reads it from the build).
 const http = require("http");
 const [port, mount, seconds, liveFrame, at, origin] = process.argv.slice(2);
-const kRate = 44100;
+const kRate = Number(process.env.QV_RATE);
 
 const live = wallSeconds => Number(liveFrame) + (wallSeconds - Number(at)) * kRate;
 const now = () => (performance.timeOrigin + performance.now()) / 1000;

@@ -4,15 +4,15 @@
 source "$(dirname "$0")/radio_lib.sh"
 
 # Every program run.sh starts, traced: no password may stand in its arguments.
-build="$E2E_DIR/build"
-mkdir -p "$build"
-ln -s "$QV_BUILD/tools" "$build/tools"
-ln -s "$(cd "$QV_DATA" && pwd)" "$build/data"
+build=$(radio_build)
 port=$(free_port)
 env RADIO_PORT="$port" strace -f -qq -e trace=execve -s 65535 -o "$E2E_DIR/exec.trace" \
   bash -c 'echo $$ >"$1"; exec env --default-signal=TERM "$2" "$3"' _ "$E2E_DIR/run.pid" \
   "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/run.out" 2>&1 &
-RADIO_PIDS+=($!)
+own_process $!
+log_file "$E2E_DIR/run.out"
+poll_until 10 "run.sh to start under strace" test -s "$E2E_DIR/run.pid"
+run_script_started "$(cat "$E2E_DIR/run.pid")"
 poll_until 60 "run.sh to start" grep -q "listen at" "$E2E_DIR/run.out"
 kill -TERM "$(cat "$E2E_DIR/run.pid")"
 poll_until 30 "run.sh to stop" grep -q "radio: stopped" "$E2E_DIR/run.out"

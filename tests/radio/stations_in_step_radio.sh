@@ -34,8 +34,8 @@ listen "$port" /second.flac.ogg 8 "$E2E_DIR/second.raw" >"$E2E_DIR/second.live" 
 wait "$first_listener" "$!"
 start=$((start_first < start_second ? start_first : start_second))
 live=$(cat "$E2E_DIR/first.live")
-render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/clean.raw" --clean
-render_from "$start" $(( live / 176400 + 1 - start + 1 + 5 )) "$E2E_DIR/exact.raw"
+render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + 5 )) "$E2E_DIR/clean.raw" --clean
+render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + 5 )) "$E2E_DIR/exact.raw"
 first=$(match "$start" "$E2E_DIR/clean.raw" "$E2E_DIR/first.raw" "$live")
 second=$(match "$start" "$E2E_DIR/exact.raw" "$E2E_DIR/second.raw" "$live")
 echo "first: $first"
@@ -43,6 +43,6 @@ echo "second: $second"
 [ "$(field differing "$first")" = 0 ] && [ "$(field differing "$second")" = 0 ] ||
   fail "a station's sound differs from the render in its mode: $(cat "$E2E_DIR/first.log" "$E2E_DIR/second.log")"
 apart=$(( $(field lag "$first") - $(field lag "$second") ))
-awk -v a=$apart 'BEGIN { printf "the two listeners started %.3f s of song apart\n", (a < 0 ? -a : a) / 44100 }'
-[ ${apart#-} -le 22050 ] || fail "the listeners heard places $apart frames apart"
+awk -v a=$apart -v r=$QV_RATE 'BEGIN { printf "the two listeners started %.3f s of song apart\n", (a < 0 ? -a : a) / r }'
+[ ${apart#-} -le $((QV_RATE / 2)) ] || fail "the listeners heard places $apart frames apart"
 echo "PASS"
