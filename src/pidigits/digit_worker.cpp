@@ -37,9 +37,7 @@ int pi(void* arg) {
   // overflow it. Positions outside the range keep the previous text.
   if (position >= 1 && position - 1 <= kHighestPiPosition - 1) {
     char digits[kComputedDigits];
-    if (handoff.early != nullptr) {
-      EarlyDigits::copyWhenDone(*handoff.early, digits);
-    } else {
+    if (handoff.early == nullptr || !EarlyDigits::copyWhenDone(*handoff.early, digits)) {
       piHexDigits(
           position - 1,
           handoff.useReferenceArithmetic ? DigitArithmetic::reference : DigitArithmetic::fast,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -16,7 +17,12 @@ namespace {
 constexpr size_t kMostPositionsKept = 32;
 
 void compute(const std::shared_ptr<EarlyPosition>& early) {
-  piHexDigits(early->position - 1, DigitArithmetic::fast, early->digits);
+  // Ahead of time is a bonus: short of memory, the worker does it later.
+  try {
+    piHexDigits(early->position - 1, DigitArithmetic::fast, early->digits);
+  } catch (const std::bad_alloc&) {
+    early->failed = true;
+  }
   early->done.store(true, std::memory_order_release);
   early->done.notify_all();
 }
@@ -52,9 +58,11 @@ const EarlyPosition* EarlyDigits::take(int32_t position) {
   return nullptr;
 }
 
-void EarlyDigits::copyWhenDone(const EarlyPosition& early, char* digits) {
+bool EarlyDigits::copyWhenDone(const EarlyPosition& early, char* digits) {
   early.done.wait(false, std::memory_order_acquire);
+  if (early.failed) return false;
   std::memcpy(digits, early.digits, kComputedDigits);
+  return true;
 }
 
 void EarlyDigits::forgetHandedOut() {

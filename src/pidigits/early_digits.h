@@ -9,13 +9,15 @@
 namespace quorvane {
 
 // Digits at one position, computed on a thread of their own ahead of the
-// worker that will hand them over. The computing thread writes `digits`, then
-// sets `done` (release) and notifies; a reader waits for `done` (acquire).
+// worker that will hand them over. The computing thread writes `digits` (or
+// `failed`, when it found no memory), then sets `done` (release) and
+// notifies; a reader waits for `done` (acquire).
 // The thread is detached, like the song's other workers, and shares the
 // position with its owner, so neither waits for the other to let it go.
 struct EarlyPosition {
   int32_t position = 0;
   char digits[kComputedDigits]{};
+  bool failed = false;  // no digits: the worker computes them itself
   std::atomic<bool> done{false};
   bool handedOut = false;  // the owner's alone: given to a worker once
 };
@@ -40,8 +42,10 @@ class EarlyDigits {
   // given is forgotten here, so the previous worker must have finished.
   const EarlyPosition* take(int32_t position);
 
-  // Waits for the digits of `early` and copies them out.
-  static void copyWhenDone(const EarlyPosition& early, char* digits);
+  // Waits for the digits of `early` and copies them out; false, with nothing
+  // copied, when its thread could not compute them.
+  // Any thread.
+  static bool copyWhenDone(const EarlyPosition& early, char* digits);
 
  private:
   void forgetHandedOut();

@@ -62,5 +62,22 @@ TEST(EarlyDigits, WorkerEntryUsesThem) {
   EXPECT_EQ(handoff.piValue, 0x35EA16C4u);
 }
 
+// An early thread that found no memory leaves the digits to the worker,
+// which computes them itself rather than hand over nothing.
+TEST(EarlyDigits, AFailedEarlyPositionIsComputedByTheWorker) {
+  EarlyPosition failed;
+  failed.position = 100001;
+  failed.failed = true;
+  failed.done.store(true, std::memory_order_release);
+  char digits[kComputedDigits];
+  EXPECT_FALSE(EarlyDigits::copyWhenDone(failed, digits));
+  DigitHandoff handoff;
+  handoff.newDigit = 100001;
+  handoff.early = &failed;
+  std::thread worker(pi, &handoff);
+  worker.join();
+  EXPECT_STREQ(handoff.newpiDigits, "35EA16C4");
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -94,6 +94,10 @@ poll_until() {
   done
 }
 
+# le16 / le32 N: N as little-endian bytes, for the tests that make files.
+le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
+
 for part in display program positions pixels; do
   source "$QV_TESTS_DIR/e2e/lib/$part.sh"
 done

@@ -97,7 +97,8 @@ if [ "$(id -u)" = 0 ]; then
   full="$E2E_DIR/full"
   mkdir "$full"
   mount -t tmpfs -o size=1m tmpfs "$full"
-  trap 'status=$?; umount "$full" 2>/dev/null; (exit $status); cleanup' EXIT
+  unmount_full() { umount "$full" 2>/dev/null; }
+  on_exit unmount_full
   echo precious >"$full/keep.wav"
   for kind in wav flac raw; do
     if "$QV_TOOL" render --data "$QV_DATA" --start 300 --measures 3 --out "$full/keep.$kind" \
