@@ -145,27 +145,34 @@ live_frame() {
   echo $(((measure - 1) * QV_MEASURE_FRAMES + milliseconds * QV_RATE / 1000))
 }
 
-# listen PORT MOUNT SECONDS OUT: decodes SECONDS of the mount to the song's
-# format; prints the live frame at the moment it connected.
-listen() {
-  local port=$1 mount=$2 seconds=$3 out=$4
+# take_sound SECONDS OUT: SECONDS of the sound on standard input into OUT;
+# prints the live frame at the moment its first byte came, the moment the
+# player was heard from. On a busy machine a player can take seconds to
+# start, so the frame read before it starts would put the listener seconds
+# ahead of the live song.
+take_sound() {
+  local total=$(($1 * QV_SECOND_BYTES))
+  head -c 1 >"$2"
   live_frame
-  timeout $((seconds + 20)) ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount" \
-    -f s16le -ac "$QV_CHANNELS" -ar "$QV_RATE" - 2>"$out.err" |
-    head -c $((seconds * QV_SECOND_BYTES)) >"$out" || true
+  head -c $((total - 1)) >>"$2" || true
 }
 
+# listen PORT MOUNT SECONDS OUT: decodes SECONDS of the mount to the song's
+# format; prints the live frame at the moment its sound came.
+listen() {
+  local port=$1 mount=$2 seconds=$3 out=$4
+  timeout $((seconds + 20)) ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount" \
+    -f s16le -ac "$QV_CHANNELS" -ar "$QV_RATE" - 2>"$out.err" | take_sound "$seconds" "$out" || true
+}
 # listen_gst PORT MOUNT SECONDS OUT: as listen, through GStreamer's playbin,
 # the player most desktop players are built on, in real time.
 listen_gst() {
   local port=$1 mount=$2 seconds=$3 out=$4
-  live_frame
   timeout $((seconds + 20)) gst-launch-1.0 -q playbin "uri=http://127.0.0.1:$port$mount" \
     flags=0x2 audio-sink="audioconvert ! audioresample ! \
       audio/x-raw,format=S16LE,rate=$QV_RATE,channels=$QV_CHANNELS ! fdsink fd=1 sync=true" \
-    2>"$out.err" | head -c $((seconds * QV_SECOND_BYTES)) >"$out" || true
+    2>"$out.err" | take_sound "$seconds" "$out" || true
 }
-
 # render_from MEASURE COUNT OUT [--clean]: the song from MEASURE, as the
 # station renders it (a station with a lossy mount sends the clean sound).
 render_from() {

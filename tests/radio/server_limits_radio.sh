@@ -26,22 +26,26 @@ for secret in source relay admin; do
 done
 echo "no password in the arguments of the $(grep -c execve "$E2E_DIR/exec.trace") programs run.sh ran"
 
-# listeners PORT COUNT: COUNT listeners of /limits.mp3 at once, each holding
-# its connection until all have been answered; prints how many got a stream
+# listeners PORT COUNT: COUNT listeners of /limits.mp3, arriving 50 a second
+# as a crowd does (Icecast 2.4 accepts from a backlog of a few connections,
+# so a crowd in one instant is partly dropped by the kernel and tried again
+# later), each holding its connection until all have been answered, so that
+# at the end all are on the server at once; prints how many got a stream
 # (8 KB of it) and how many were refused.
 listeners() {
   python3 - "$1" "$2" <<'PY'
 import asyncio, sys
 port, count = int(sys.argv[1]), int(sys.argv[2])
-async def listen(answered, everyone_answered):
+async def listen(arrival, answered, everyone_answered):
     writer = None
     try:
-        reader, writer = await asyncio.wait_for(asyncio.open_connection("127.0.0.1", port), 20)
+        await asyncio.sleep(arrival)
+        reader, writer = await asyncio.wait_for(asyncio.open_connection("127.0.0.1", port), 60)
         writer.write(b"GET /limits.mp3 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n")
-        head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 20)
+        head = await asyncio.wait_for(reader.readuntil(b"\r\n\r\n"), 60)
         if b" 200 " not in head.split(b"\r\n")[0]:
             return "refused"
-        await asyncio.wait_for(reader.readexactly(8192), 20)
+        await asyncio.wait_for(reader.readexactly(8192), 60)
         return "served"
     except Exception:
         return "refused"
@@ -54,7 +58,8 @@ async def listen(answered, everyone_answered):
             writer.close()
 async def main():
     answered, everyone_answered = [], asyncio.Event()
-    results = await asyncio.gather(*(listen(answered, everyone_answered) for _ in range(count)))
+    results = await asyncio.gather(
+        *(listen(i / 50, answered, everyone_answered) for i in range(count)))
     print(results.count("served"), results.count("refused"))
 asyncio.run(main())
 PY
