@@ -16,28 +16,36 @@ constexpr float kBassLift = 1.5f;
 constexpr int kBassRegisterLift = 12;
 
 // Minor keys: the deep house round, the two-chord vamp, the eleventh with its
-// neighbours, the walk down, and the quartal turn.
-const std::array<Progression, 5> kMinor = {{
-    {{kMinorSeventh, kRelativeSixth, kFourthSus, kSeventhSus}, 2},
-    {{kMinorSeventh, kFourthSus}, 1},
-    {{kMinorEleventh, kMinorEleventh, kSeventhSus, kFourthSus}, 2},
-    {{kMinorSeventh, kSeventhSus, kRelativeSixth, kFourthSus}, 2},
-    {{kMinorSeventh, kFifthQuartal, kFourthSus, kMinorSeventh}, 2},
-}};
+// neighbours, the walk down, and the quartal turn. Made on first use: the
+// chords are another file's constants, which a table of this file's own made
+// before main could copy before they were made.
+const std::array<Progression, 5>& minorProgressions() {
+  static const std::array<Progression, 5> minor = {{
+      {{kMinorSeventh, kRelativeSixth, kFourthSus, kSeventhSus}, 2},
+      {{kMinorSeventh, kFourthSus}, 1},
+      {{kMinorEleventh, kMinorEleventh, kSeventhSus, kFourthSus}, 2},
+      {{kMinorSeventh, kSeventhSus, kRelativeSixth, kFourthSus}, 2},
+      {{kMinorSeventh, kFifthQuartal, kFourthSus, kMinorSeventh}, 2},
+  }};
+  return minor;
+}
 
 // Major keys, the tonic on the relative sixth chord: I6 vi7 ii7sus V6sus,
 // and the I6 - ii7sus vamp.
-const std::array<Progression, 2> kMajor = {{
-    {{kRelativeSixth, kMinorSeventh, kFourthSus, kSeventhSus}, 2},
-    {{kRelativeSixth, kFourthSus}, 1},
-}};
+const std::array<Progression, 2>& majorProgressions() {
+  static const std::array<Progression, 2> major = {{
+      {{kRelativeSixth, kMinorSeventh, kFourthSus, kSeventhSus}, 2},
+      {{kRelativeSixth, kFourthSus}, 1},
+  }};
+  return major;
+}
 
 }  // namespace
 
 Progression progressionFor(const MaterialPlan& plan, const Key& key) {
   const size_t i = static_cast<size_t>(plan.progression);
-  if (key.major) return kMajor[i % kMajor.size()];
-  return kMinor[i % kMinor.size()];
+  if (key.major) return majorProgressions()[i % majorProgressions().size()];
+  return minorProgressions()[i % minorProgressions().size()];
 }
 
 std::vector<Part> writeParts(const MaterialPlan& plan, const Key& key, int digitOffset) {
