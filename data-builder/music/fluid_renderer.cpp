@@ -31,6 +31,8 @@ class Synth {
     fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_.get());
     if (synth_ == nullptr || fluid_synth_sfload(synth_, kSoundFont, 1) == FLUID_FAILED) {
+      // A constructor that throws runs no destructor: the synthesiser goes here.
+      if (synth_ != nullptr) delete_fluid_synth(synth_);
       throw std::runtime_error(std::string("cannot load the sound font ") + kSoundFont);
     }
     fluid_synth_program_change(synth_, kChannel, program);
