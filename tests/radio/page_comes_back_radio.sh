@@ -10,7 +10,7 @@ mkdir -p "$build"
 ln -s "$QV_BUILD/tools" "$build/tools"
 ln -s "$(cd "$QV_DATA" && pwd)" "$build/data"
 port=$(free_port)
-env RADIO_PORT="$port" "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/run.out" 2>&1 &
+env RADIO_PORT="$port" RADIO_STANDIN=0 "$RADIO_SERVER_DIR/run.sh" "$build" >"$E2E_DIR/run.out" 2>&1 &
 RADIO_PIDS+=($!)
 run_pid=$!
 poll_until 90 "run.sh to start: $E2E_DIR/run.out" grep -q "joined the live song" "$E2E_DIR/run.out"

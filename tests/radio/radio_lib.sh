@@ -147,3 +147,21 @@ match() {
 
 # field NAME LINE: a value from radio_match's line.
 field() { sed -E "s/.*\\b$1 ([-0-9.]+).*/\\1/" <<<"$2"; }
+
+# listen_as PLAYER PORT MOUNT SECONDS OUT: as listen (ffmpeg) or listen_gst
+# (gst), PLAYER naming which, with the sound timed as it comes: OUT.clock
+# holds player_clock.js's line, how long a player playing it in real time
+# would have been silent. Prints the live frame at the moment it connected.
+listen_as() {
+  local player=$1 port=$2 mount=$3 seconds=$4 out=$5 decoder
+  case $player in
+    ffmpeg) decoder=(ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount"
+      -f s16le -ac 2 -ar 44100 -) ;;
+    gst) decoder=(gst-launch-1.0 -q playbin "uri=http://127.0.0.1:$port$mount" flags=0x2
+      "audio-sink=audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! fdsink fd=1 sync=true") ;;
+    *) fail "no player $player" ;;
+  esac
+  live_frame
+  timeout $((seconds + 20)) "${decoder[@]}" 2>"$out.err" |
+    node "$(dirname "${BASH_SOURCE[0]}")/player_clock.js" "$out" $((seconds * 176400)) >"$out.clock" || true
+}
