@@ -53,7 +53,7 @@ behind=$(( live - (start - 1) * 176400 - $(field lag "$line") ))
 awk -v b=$behind 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / 44100 }'
 [ ${behind#-} -le 132300 ] || fail "the listener heard sound $behind frames from the live position"
 # Nothing is sent between the loss and the new connection, so nothing is late.
-awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /late:/ { found = 1 }
+awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /held up|late:/ { found = 1 }
   END { exit found }' "$E2E_DIR/station.log" ||
   fail "late pieces reported while nothing was sent: $(cat "$E2E_DIR/station.log")"
 echo "PASS"
