@@ -127,10 +127,9 @@ bool Station::sendSlice(const SoundBlock& block, int64_t chunkStart, int64_t fro
   if (!sender_.connected()) return true;
   if (!joined_) {
     // Joining, on the first connection or again, at the slice that was
-    // kAhead of the clock as the connection began; from there on every
-    // slice goes, the first few at once. The server moves a stand-in's
-    // listeners to this station as it logs in, before its first sound, so
-    // they go on from there with nothing missed.
+    // kAhead of the clock as the connection was made; from there on every
+    // slice goes, the first at once, so nothing is dropped between the
+    // connection and the join.
     if (to <= joinFrame_) return true;
     joined_ = true;
     titled_ = false;
@@ -217,11 +216,13 @@ bool Station::waitUntil(WallClock::time_point until) {
 
 void Station::tryToConnect(WallClock::time_point now) {
   if (now < nextAttempt_) return;
-  const int64_t joinFrame = framesBetween(origin_, now + kAhead);
   const IcecastSender::Outcome outcome = sender_.connect(kConnectTimeoutMilliseconds, [this] {
     return stopRequested_.load(std::memory_order_acquire);
   });
   if (outcome == IcecastSender::Outcome::connected) {
+    // The server moves a stand-in's listeners here as the login succeeds,
+    // a moment ago, where the stand-in's stream stands kAhead of the clock.
+    joinFrame_ = framesBetween(origin_, WallClock::now() + kAhead);
     std::string error;
     pages_.clear();
     encoder_ = Encoder::create(encoderSettings_, pages_, error);
@@ -240,7 +241,6 @@ void Station::tryToConnect(WallClock::time_point now) {
     backoff_ = milliseconds(0);
     // The time spent connecting is behind us: join the clock again.
     joined_ = false;
-    joinFrame_ = joinFrame;
     titled_ = false;
     skipped_ = 0;
     fadeFrom_ = -1;

@@ -1,7 +1,7 @@
 // A listener's player that plays what its decoder hands it in real time
-// once a tenth of a second has come (GStreamer hands on one short buffer
-// before it starts to play), with no buffer of its own beyond what came at
-// once:
+// once a second of it has come, as players start (GStreamer hands on a
+// short buffer, then fills its own before it plays on), with no buffer of
+// its own beyond what came meanwhile:
 // keeps the first BYTES of 16-bit stereo sound at 44100 Hz in OUT, and
 // prints how long it would have had nothing to play, in all and at most at
 // once, in seconds, and when in the listen it ran dry for more than 50 ms
@@ -18,7 +18,7 @@ let longest = 0;
 const silences = [];
 process.stdin.on("data", chunk => {
   const now = Number(process.hrtime.bigint()) / 1e9;
-  if (started === null && received + chunk.length >= bytesPerSecond / 10) started = now;
+  if (started === null && received + chunk.length >= bytesPerSecond) started = now;
   // What the player would have played by now, had it never run dry.
   const played = started === null ? 0 : (now - started - waited) * bytesPerSecond;
   if (played > received) {

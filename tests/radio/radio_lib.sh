@@ -165,3 +165,17 @@ listen_as() {
   timeout $((seconds + 20)) "${decoder[@]}" 2>"$out.err" |
     node "$(dirname "${BASH_SOURCE[0]}")/player_clock.js" "$out" $((seconds * 176400)) >"$out.clock" || true
 }
+
+# stoppable_tool: a path that runs $QV_TOOL in a session of its own, for a
+# station a test stops with SIGSTOP: the kernel hangs up on a stopped
+# process whose process group is left orphaned, as the test's own group can
+# be when one of its listeners ends. The station keeps its process id.
+stoppable_tool() {
+  local wrapper="$E2E_DIR/stoppable-tool"
+  if [ ! -x "$wrapper" ]; then
+    printf '#!/bin/sh\nexec setsid %q "$@"\n' "$QV_TOOL" >"$wrapper.new"
+    chmod +x "$wrapper.new"
+    mv "$wrapper.new" "$wrapper"
+  fi
+  echo "$wrapper"
+}

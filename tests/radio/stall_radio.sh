@@ -13,7 +13,7 @@ RADIO_DATA="$QV_DATA" "$RADIO_SERVER_DIR/icecast.sh" "$E2E_DIR/server" "$port" >
 sed -i -E 's|<source-timeout>[0-9]+</source-timeout>|<source-timeout>10</source-timeout>|' \
   "$E2E_DIR/server/icecast.xml"
 run_icecast server "$port"
-start_station station server "$port" /live.mp3 --codec mp3 --server "icecast://127.0.0.1:$port/live.ogg"
+QV_TOOL=$(stoppable_tool) start_station station server "$port" /live.mp3 --codec mp3 --server "icecast://127.0.0.1:$port/live.ogg"
 start=$(wait_for_join station)
 # The server holds the lead once the station has sent for that long, and a
 # new listener gets it at once.

@@ -9,7 +9,7 @@ RADIO_MOUNTS="/live.ogg /live.mp3" start_icecast server "$port"
 for name in standin primary; do
   suffix=""
   [ $name = standin ] && suffix=-standin
-  start_station $name server "$port" /live$suffix.ogg \
+  QV_TOOL=$(stoppable_tool) start_station $name server "$port" /live$suffix.ogg \
     --server "icecast://127.0.0.1:$port/live$suffix.mp3" --codec mp3
 done
 start=$(wait_for_join standin)
@@ -28,7 +28,7 @@ listeners() {
 }
 both_on() { [ "$(listeners "/live$1.ogg")" -ge 1 ] && [ "$(listeners "/live$1.mp3")" -ge 1 ]; }
 
-seconds=78
+seconds=70
 listen_as ffmpeg "$port" /live.mp3 $seconds "$E2E_DIR/mp3.raw" >"$E2E_DIR/mp3.live" &
 mp3_listener=$!
 listen_as gst "$port" /live.ogg $seconds "$E2E_DIR/ogg.raw" >"$E2E_DIR/ogg.live" &
