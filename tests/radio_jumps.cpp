@@ -55,15 +55,17 @@ double correlation(const std::vector<float>& render, const std::vector<float>& h
   return dot / std::sqrt(std::max(renderEnergy * heardEnergy, 1e-9));
 }
 
-constexpr size_t kPiece = 1024;    // the stretch judged at a time
-constexpr double kFits = 0.9;      // a piece this alike is in place
-constexpr size_t kWindow = 44100;  // what a new place is looked for with
+constexpr size_t kPiece = 1024;  // the stretch judged at a time
+constexpr double kFits = 0.9;    // a piece this alike is in place
+// What a new place is looked for with: seconds of it, as one beat sounds
+// much like the next.
+constexpr size_t kWindow = 2 * 44100;
 // How far a jump may go: less than half a measure, as measures sound
 // almost alike.
 constexpr long kReach = 80000;
-constexpr long kNear = 600;        // how far a small jump is looked for
-constexpr size_t kCoarseStep = 8;  // the first search's step
-constexpr float kQuiet = 64;       // a mono sum this small is silence
+constexpr long kNear = 600;         // how far a small jump is looked for
+constexpr size_t kCoarseStep = 16;  // the first search's step
+constexpr float kQuiet = 64;        // a mono sum this small is silence
 
 // The lag near `around` at which heard[from, from + kWindow) fits best: a
 // coarse search, then every lag near the best few. Of nearly equal fits the
@@ -178,6 +180,13 @@ int main(int argc, char** argv) {
     if (heard.size() - from < kWindow / 2) break;
     double fit = -2;
     const long found = search(render, heard, lag, from, fit);
+    // A place that fits no better than the one held is no jump: the song
+    // repeats itself closely enough for the search to wander.
+    const size_t length = std::min(kWindow, heard.size() - from);
+    if (fit < correlation(render, heard, lag, from, length) + 0.02) {
+      at = from + kPiece;
+      continue;
+    }
     if (fit < kFits) {
       // Nothing fits here (a silence, say): look again further on.
       at = from + kPiece;

@@ -76,14 +76,13 @@ class VorbisEncoder : public Encoder {
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&dsp_, &packet) == 1) {
         ogg_stream_packetin(&stream_, &packet);
+        ogg_page page;
+        while (ogg_stream_pageout(&stream_, &page) != 0) appendPage(page, pages);
+        if (packet.e_o_s != 0) {
+          while (ogg_stream_flush(&stream_, &page) != 0) appendPage(page, pages);
+        }
       }
     }
-    // What each call made goes at once, on a page of its own, rather than
-    // waiting for a full page of about 9,000 frames: a listener moved
-    // between stations then finds the other where this one stands. (Icecast
-    // pages the stream again for its listeners.)
-    ogg_page page;
-    while (ogg_stream_flush(&stream_, &page) != 0) appendPage(page, pages);
     return true;
   }
 
