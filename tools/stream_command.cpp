@@ -76,7 +76,7 @@ int streamCommand(Arguments args) {
   if (!password) return 2;
   catchStopSignals();
 
-  radio::Broadcast broadcast(options->mounts, *password, stopRequested);
+  radio::Broadcast broadcast(options->mounts, *password, options->clean, stopRequested);
   if (!broadcast.greetServers()) return 1;
   std::optional<int32_t> start = options->privateStart;
   if (start) {

@@ -14,6 +14,10 @@
 # RADIO_LISTENERS (1000) bounds the clients the server serves at once, the
 # listeners and the page's own requests among them; RADIO_SOURCES (8) the
 # stations' mounts it takes, stand-ins and relays included.
+# RADIO_MOUNTS ("/quorvane.ogg /quorvane.mp3") are the public mounts: each has
+# a stand-in mount, its name with "-standin" before the first dot
+# (/quorvane-standin.ogg), that a second station feeds; Icecast moves the
+# listeners to it while the primary station is away and back when it returns.
 set -euo pipefail
 
 usage() {
@@ -27,6 +31,7 @@ bind_address=${3:-127.0.0.1}
 relay_source=${4:-}
 listeners=${RADIO_LISTENERS:-1000}
 sources=${RADIO_SOURCES:-8}
+read -r -a mounts <<<"${RADIO_MOUNTS:-/quorvane.ogg /quorvane.mp3}"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Everything below goes into an XML file through sed: only plain forms pass.
@@ -61,6 +66,10 @@ case $bind_address in
     fi
     ;;
 esac
+for mount in "${mounts[@]}"; do
+  [[ $mount =~ ^/[0-9A-Za-z_-]+(\.[0-9A-Za-z._-]+)?$ ]] ||
+    { echo "$0: RADIO_MOUNTS: '$mount' is not a mount name like /quorvane.ogg" >&2; exit 2; }
+done
 if [ -n "$relay_source" ]; then
   [[ $relay_source =~ ^([0-9A-Za-z.-]+):([0-9]{1,5})(/[0-9A-Za-z._-]+)$ ]] ||
     { echo "$0: relay source '$relay_source' is not HOST:PORT/MOUNT" >&2; exit 2; }
@@ -117,6 +126,17 @@ if [ -n "$relay_source" ]; then
   relay+="<local-mount>$relay_mount</local-mount><on-demand>0</on-demand></relay>"
 fi
 
+# standin_of MOUNT: the stand-in's mount, "-standin" before the first dot.
+standin_of() {
+  local name=${1%%.*}
+  echo "$name-standin${1#"$name"}"
+}
+fallbacks=""
+for mount in "${mounts[@]}"; do
+  fallbacks+="<mount type=\"normal\"><mount-name>$mount</mount-name><charset>UTF-8</charset>"
+  fallbacks+="<fallback-mount>$(standin_of "$mount")</fallback-mount><fallback-override>1</fallback-override></mount>"
+done
+
 # Each password on its own line, so that an unusable one stops the script
 # before any configuration is written.
 source_password=$(password source)
@@ -138,6 +158,7 @@ config=${config//@LOG_DIR@/"$run_dir/log"}
 config=${config//@WEB_ROOT@/"$run_dir/web"}
 config=${config//@RUN_DIR@/"$run_dir"}
 config=${config//<!--@RELAY@-->/"$relay"}
+config=${config//<!--@FALLBACKS@-->/"$fallbacks"}
 config=${config//<!--@CHANGEOWNER@-->/"$changeowner"}
 printf '%s\n' "$config" >"$run_dir/icecast.xml.new"
 mv "$run_dir/icecast.xml.new" "$run_dir/icecast.xml"

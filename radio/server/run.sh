@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `make radio`: a local Icecast and the live station on it, until Ctrl-C.
+# `make radio`: a local Icecast and the live stations on it, until Ctrl-C.
 #
 #   radio/server/run.sh BUILD_DIR
 #
@@ -7,14 +7,20 @@
 # network) choose where Icecast listens; RADIO_LISTENERS (1000) and
 # RADIO_SOURCES (8) bound its clients and its mounts (see icecast.sh). The
 # server's directory, with the passwords made on the first run, is
-# BUILD_DIR/radio. A station that fails is started again while the server
-# stays up. SIGINT, SIGTERM and SIGHUP (the terminal closed) stop the station
-# and the server, and the script never leaves its server running.
+# BUILD_DIR/radio. Two stations play: the primary on /quorvane.ogg and
+# /quorvane.mp3, and a stand-in on /quorvane-standin.ogg and
+# /quorvane-standin.mp3, which Icecast moves the listeners to while the
+# primary is away (RADIO_STANDIN=0: the primary alone). A station that fails
+# is started again while the server stays up. SIGINT, SIGTERM and SIGHUP (the
+# terminal closed) stop the stations and the server, and the script never
+# leaves its server running.
 set -euo pipefail
 
 build=${1:?usage: radio/server/run.sh BUILD_DIR}
 port=${RADIO_PORT:-8000}
 bind=${RADIO_BIND:-127.0.0.1}
+standin=${RADIO_STANDIN:-1}
+[[ $standin == [01] ]] || { echo "radio: RADIO_STANDIN is 1 (a stand-in) or 0 (none), not '$standin'" >&2; exit 2; }
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 run_dir="$build/radio"
 
@@ -34,15 +40,14 @@ if [ "$taken" != 7 ]; then
 fi
 
 ICECAST_PID=""
-station_pid=""
-station_began=0
-pause_pid=""
-# stop STATUS: ends the station, then the server, whatever either says.
+supervisors=()
+# stop STATUS: ends the stations, then the server, whatever either says.
 stop() {
   set +e
   trap - INT TERM HUP EXIT
-  [ -z "$pause_pid" ] || kill -TERM "$pause_pid" 2>/dev/null
-  if [ -n "$station_pid" ]; then kill -TERM "$station_pid" 2>/dev/null; wait "$station_pid" 2>/dev/null; fi
+  local supervisor
+  for supervisor in "${supervisors[@]}"; do kill -TERM "$supervisor" 2>/dev/null; done
+  for supervisor in "${supervisors[@]}"; do wait "$supervisor" 2>/dev/null; done
   if [ -n "$ICECAST_PID" ]; then kill -TERM "$ICECAST_PID" 2>/dev/null; wait "$ICECAST_PID" 2>/dev/null; fi
   echo "radio: stopped"
   exit "$1"
@@ -54,51 +59,63 @@ source "$here/icecast_lib.sh"
 icecast_start "$run_dir" "$local_address" "$port" "$run_dir/icecast.out" 2> >(sed -u 's/^/radio: /' >&2) ||
   exit 1
 
-# start_station: the live station, in the background; sets station_pid.
-start_station() {
-  "$build/tools/quorvane-tool" stream --data "$build/data" \
-    --password-file "$run_dir/secrets/source" \
-    --server "icecast://$local_address:$port/quorvane.ogg" \
-    --server "icecast://$local_address:$port/quorvane.mp3" --codec mp3 &
-  station_pid=$!
-  station_began=$SECONDS
-  echo "radio: the station started as process $station_pid"
-}
-
 # how_it_ended STATUS: a status in words.
 how_it_ended() {
   if [ "$1" -gt 128 ]; then echo "was killed by SIG$(kill -l $(($1 - 128)))"; else echo "ended with status $1"; fi
 }
 
-start_station
+# supervise NAME SUFFIX: keeps a station on the mounts /quorvane$SUFFIX.ogg
+# and /quorvane$SUFFIX.mp3 on the air, in the background. A station that
+# fails is started again: at once after a long run, else after a pause that
+# doubles up to half a minute. A usage error (status 2) would only fail
+# again: the supervisor then ends with it. SIGTERM ends the station and the
+# supervisor.
+readonly LONG_RUN_SECONDS=60 LONGEST_PAUSE_SECONDS=30
+supervise() {
+  local name=$1 suffix=$2 station="" pause=1 began status
+  trap '[ -z "$station" ] || { kill -TERM "$station" 2>/dev/null; wait "$station" 2>/dev/null; }; exit 0' TERM
+  trap - INT HUP EXIT
+  while :; do
+    "$build/tools/quorvane-tool" stream --data "$build/data" \
+      --password-file "$run_dir/secrets/source" \
+      --server "icecast://$local_address:$port/quorvane$suffix.ogg" \
+      --server "icecast://$local_address:$port/quorvane$suffix.mp3" --codec mp3 &
+    station=$!
+    began=$SECONDS
+    echo "radio: the $name started as process $station"
+    status=0
+    wait "$station" || status=$?
+    station=""
+    [ "$status" != 2 ] || { echo "radio: the $name refused its options" >&2; exit 2; }
+    [ $((SECONDS - began)) -lt $LONG_RUN_SECONDS ] || pause=1
+    echo "radio: the $name $(how_it_ended "$status"); starting it again in $pause s" >&2
+    sleep "$pause" &
+    wait $! || true
+    pause=$((pause * 2 > LONGEST_PAUSE_SECONDS ? LONGEST_PAUSE_SECONDS : pause * 2))
+  done
+}
+
+# The primary station feeds the public mounts, the stand-in their stand-in
+# mounts, which Icecast moves the listeners to while the primary is away.
+supervise station "" &
+supervisors+=($!)
+if [ "$standin" = 1 ]; then
+  supervise stand-in -standin &
+  supervisors+=($!)
+fi
 echo "radio: listen at http://$shown:$port/listen.html"
 echo "radio: the streams are http://$shown:$port/quorvane.ogg (Ogg Vorbis) and" \
-  "http://$shown:$port/quorvane.mp3 (MP3); Ctrl-C stops the station and the server"
+  "http://$shown:$port/quorvane.mp3 (MP3); Ctrl-C stops the stations and the server"
 
-# The server stays up for its listeners while the station is started again
-# after a failure: at once after a long run, else after a pause that doubles
-# up to half a minute. A usage error (status 2) would only fail again. The
-# server's end ends the script, with its status.
-readonly LONG_RUN_SECONDS=60 LONGEST_PAUSE_SECONDS=30
-pause=1
-while :; do
-  status=0
-  ended=""
-  wait -n -p ended "$ICECAST_PID" "$station_pid" || status=$?
-  if [ "$ended" = "$ICECAST_PID" ]; then
-    ICECAST_PID=""
-    echo "radio: icecast2 $(how_it_ended "$status"); see $run_dir/log/error.log" >&2
-    stop "$((status == 0 ? 1 : status))"
-  fi
-  station_pid=""
-  [ "$status" != 2 ] || { echo "radio: the station refused its options" >&2; stop 2; }
-  [ $((SECONDS - station_began)) -lt $LONG_RUN_SECONDS ] || pause=1
-  echo "radio: the station $(how_it_ended "$status"); starting it again in $pause s" >&2
-  sleep "$pause" &
-  pause_pid=$!
-  wait -n "$ICECAST_PID" "$pause_pid" || true
-  pause_pid=""
-  kill -0 "$ICECAST_PID" 2>/dev/null || continue
-  start_station
-  pause=$((pause * 2 > LONGEST_PAUSE_SECONDS ? LONGEST_PAUSE_SECONDS : pause * 2))
-done
+# The server stays up for its listeners while a station is started again;
+# its end ends the script, with its status, and so does a station that
+# refused its options.
+status=0
+ended=""
+wait -n -p ended "$ICECAST_PID" "${supervisors[@]}" || status=$?
+if [ "$ended" = "$ICECAST_PID" ]; then
+  ICECAST_PID=""
+  echo "radio: icecast2 $(how_it_ended "$status"); see $run_dir/log/error.log" >&2
+  stop "$((status == 0 ? 1 : status))"
+fi
+stop "$status"

@@ -93,13 +93,14 @@ void RingFeed::finish() {
   for (const auto& ring : rings_) ring->close();
 }
 
-Broadcast::Broadcast(const std::vector<Mount>& mounts, const std::string& password,
+Broadcast::Broadcast(const std::vector<Mount>& mounts, const std::string& password, bool cleanSound,
                      const std::atomic<bool>& stopRequested)
     : stopRequested_(stopRequested) {
   for (const Mount& mount : mounts) {
     senders_.push_back(
         std::make_unique<IcecastSender>(mount.target, password, mount.encoder.codec));
-    stations_.push_back(std::make_unique<Station>(*senders_.back(), mount.encoder, stopRequested));
+    stations_.push_back(std::make_unique<Station>(*senders_.back(), mount.encoder,
+                                                  mount.target.mount, cleanSound, stopRequested));
     rings_.push_back(std::make_unique<BlockRing>());
   }
 }

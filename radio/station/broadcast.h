@@ -61,8 +61,9 @@ class Broadcast {
   // Render thread.
   using Render = std::function<void(RingFeed& feed)>;
 
-  // All mounts on one password; none of them reached yet.
-  Broadcast(const std::vector<Mount>& mounts, const std::string& password,
+  // All mounts on one password; none of them reached yet. `cleanSound`:
+  // the song is the clean sound, which a skip may fade.
+  Broadcast(const std::vector<Mount>& mounts, const std::string& password, bool cleanSound,
             const std::atomic<bool>& stopRequested);
 
   // Reaches every server once, so that a wrong password or mount is told at

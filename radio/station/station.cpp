@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "score/audio_format.h"
 #include "score/clock_text.h"
@@ -18,6 +19,7 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kFirstBackoff{250};
 constexpr milliseconds kLongestBackoff{4000};
+constexpr double kAheadSeconds = std::chrono::duration<double>(Station::kAhead).count();
 
 long long millisecondsBetween(WallClock::time_point from, WallClock::time_point to) {
   return static_cast<long long>(duration_cast<milliseconds>(to - from).count());
@@ -42,9 +44,13 @@ std::string trimmed(std::string text) {
 
 }  // namespace
 
-Station::Station(IcecastSender& sender, const EncoderSettings& encoder,
-                 const std::atomic<bool>& stopRequested)
-    : sender_(sender), encoderSettings_(encoder), stopRequested_(stopRequested) {}
+Station::Station(IcecastSender& sender, const EncoderSettings& encoder, std::string mountName,
+                 bool fadeSkips, const std::atomic<bool>& stopRequested)
+    : sender_(sender),
+      encoderSettings_(encoder),
+      mountName_(std::move(mountName)),
+      fadeSkips_(fadeSkips),
+      stopRequested_(stopRequested) {}
 
 void Station::followLiveClock(int64_t firstMeasure) {
   firstMeasure_ = firstMeasure;
@@ -80,35 +86,51 @@ bool Station::process(const SoundBlock& block) {
     // Only the measures still to be heard are kept.
     while (labels_.size() > 4) labels_.erase(labels_.begin());
   }
-  const int64_t frames = block.frames;
   const int64_t chunkStart = rendered_;
-  const int64_t chunkEnd = chunkStart + frames;
+  const int64_t chunkEnd = chunkStart + block.frames;
   rendered_ = chunkEnd;
-  const WallClock::time_point now = WallClock::now();
   if (!anchored_) {
     // A private station's first frame is due as soon as it can be sent ahead.
-    origin_ = now + kAhead;
+    origin_ = WallClock::now() + kAhead;
     anchored_ = true;
   }
-
-  // What is already past is never sent: a station behind the clock would
-  // play another measure than its neighbours. On joining, the station starts
-  // where its schedule stands, kAhead past the clock.
-  const int64_t liveFrame = framesBetween(origin_, now);
-  const int64_t firstToSend = joined_ ? liveFrame : framesBetween(origin_, now + kAhead);
-  // Pieces made while the server is away are dropped unsent, not late.
-  if (joined_ && sender_.connected() && liveFrame > chunkStart && !late_) {
-    std::fprintf(stderr,
-                 "quorvane-tool stream: late: measure %lld at %.2f s was ready %lld ms after its "
-                 "time; skipping to the clock\n",
-                 static_cast<long long>(measureOfFrame(chunkStart)),
-                 static_cast<double>(chunkStart % kFramesPerMeasure) / kSampleRate,
-                 millisecondsBetween(dueTime(chunkStart), now));
+  // The block goes in slices that end on the song's grid of kSliceFrames
+  // and at each measure's start, each kAhead before it is due: every station's stream then stands
+  // at the same frame at the same moment, and a listener moved from one to another goes on where it
+  // was.
+  for (int64_t from = chunkStart; from < chunkEnd;) {
+    const int64_t nextMeasure = (from / kFramesPerMeasure + 1) * kFramesPerMeasure;
+    const int64_t to = std::min({chunkEnd, nextOnGrid(from), nextMeasure});
+    if (!sendSlice(block, chunkStart, from, to)) return false;
+    from = to;
   }
-  late_ = joined_ && liveFrame > chunkStart;
-  if (firstToSend >= chunkEnd) return true;
-  int64_t from = std::max(chunkStart, firstToSend);
+  return true;
+}
+
+int64_t Station::nextOnGrid(int64_t frame) const {
+  const int64_t songFrame = (firstMeasure_ - 1) * kFramesPerMeasure + frame;
+  return frame + kSliceFrames - songFrame % kSliceFrames;
+}
+
+bool Station::sendSlice(const SoundBlock& block, int64_t chunkStart, int64_t from, int64_t to) {
+  // What is already past is never sent: a station behind the clock would
+  // play another measure than its neighbours. A station held up longer than
+  // its lead skips whole slices to the clock, which keeps it on the grid.
+  if (joined_ && framesBetween(origin_, WallClock::now()) > from) {
+    skipped_ += to - from;
+    fadeFrom_ = to;
+    return true;
+  }
+  // Before joining, what is past the join point is dropped, silently.
+  if (!joined_ && framesBetween(origin_, WallClock::now() + kAhead) >= to) return true;
+  if (!waitUntil(dueTime(to) - kAhead)) return false;
+  if (!sender_.connected()) return true;
   if (!joined_) {
+    // Joining, on the first connection or again, at the slice that was
+    // kAhead of the clock as the connection was made; from there on every
+    // slice goes, the first at once, so nothing is dropped between the
+    // connection and the join.
+    if (to <= joinFrame_) return true;
     joined_ = true;
     titled_ = false;
     if (!announced_) {
@@ -122,31 +144,50 @@ bool Station::process(const SoundBlock& block) {
                    static_cast<double>(from % kFramesPerMeasure) / kSampleRate);
     }
   }
-
-  if (!waitUntil(dueTime(chunkEnd) - kAhead)) return false;
-  if (!sender_.connected()) return true;
   // Each measure is titled with what the window shows as its first frame
   // goes out; the sound itself runs on unbroken.
-  while (from < chunkEnd) {
-    const int64_t nextMeasure = (from / kFramesPerMeasure + 1) * kFramesPerMeasure;
-    const int64_t to = std::min(chunkEnd, nextMeasure);
-    if (!titled_ || from % kFramesPerMeasure == 0) {
-      sendPages();
-      if (!sender_.connected()) return true;
-      if (!sender_.setTitle(titleOf(measureOfFrame(from)))) {
-        std::fprintf(stderr, "quorvane-tool stream: the server did not take the title (%s)\n",
-                     sender_.error().c_str());
+  if (!titled_ || from % kFramesPerMeasure == 0) {
+    sendPages();
+    if (!sender_.connected()) return true;
+    if (!sender_.setTitle(titleOf(measureOfFrame(from)))) {
+      std::fprintf(stderr, "quorvane-tool stream: the server did not take the title (%s)\n",
+                   sender_.error().c_str());
+    }
+    titled_ = true;
+  }
+  const int16_t* samples = block.samples + (from - chunkStart) * kChannels;
+  const auto frames = static_cast<size_t>(to - from);
+  if (fadeSkips_ && fadeFrom_ >= 0 && from - fadeFrom_ < kSkipFadeFrames) {
+    // The sound after a skip fades in, so the skip is heard as a dip, not a click.
+    faded_.assign(samples, samples + frames * kChannels);
+    for (size_t i = 0; i < frames; ++i) {
+      const int64_t into = from + static_cast<int64_t>(i) - fadeFrom_;
+      if (into >= kSkipFadeFrames) break;
+      for (int channel = 0; channel < kChannels; ++channel) {
+        auto& sample = faded_[i * kChannels + static_cast<size_t>(channel)];
+        sample = static_cast<int16_t>(sample * into / kSkipFadeFrames);
       }
-      titled_ = true;
     }
-    if (!encoder_->encode(block.samples + (from - chunkStart) * kChannels,
-                          static_cast<size_t>(to - from), pages_)) {
-      lose("the encoder failed");
-      return true;
-    }
-    from = to;
+    samples = faded_.data();
+  }
+  if (!encoder_->encode(samples, frames, pages_)) {
+    lose("the encoder failed");
+    return true;
   }
   sendPages();
+  if (skipped_ > 0 && sender_.connected() && to - fadeFrom_ >= kSampleRate) {
+    // Told once the server has taken a second of the sound after the skip:
+    // a station held up until its server let it go skipped nothing anyone
+    // heard, and is told as a lost server.
+    std::fprintf(stderr,
+                 "quorvane-tool stream: %s: held up %.2f s, longer than the %.1f s lead: skipped "
+                 "%lld frames to the clock, to measure %lld at %.2f s\n",
+                 mountName_.c_str(), static_cast<double>(skipped_) / kSampleRate + kAheadSeconds,
+                 kAheadSeconds, static_cast<long long>(skipped_),
+                 static_cast<long long>(measureOfFrame(fadeFrom_)),
+                 static_cast<double>(fadeFrom_ % kFramesPerMeasure) / kSampleRate);
+    skipped_ = 0;
+  }
   return true;
 }
 
@@ -179,6 +220,9 @@ void Station::tryToConnect(WallClock::time_point now) {
     return stopRequested_.load(std::memory_order_acquire);
   });
   if (outcome == IcecastSender::Outcome::connected) {
+    // The server moves a stand-in's listeners here as the login succeeds,
+    // a moment ago, where the stand-in's stream stands kAhead of the clock.
+    joinFrame_ = framesBetween(origin_, WallClock::now() + kAhead);
     std::string error;
     pages_.clear();
     encoder_ = Encoder::create(encoderSettings_, pages_, error);
@@ -198,6 +242,8 @@ void Station::tryToConnect(WallClock::time_point now) {
     // The time spent connecting is behind us: join the clock again.
     joined_ = false;
     titled_ = false;
+    skipped_ = 0;
+    fadeFrom_ = -1;
     return;
   }
   // A wrong password or mount, or a name that does not resolve, will not

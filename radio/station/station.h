@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clock/live_clock.h"
 #include "station/block_ring.h"
@@ -25,12 +26,18 @@ class Station {
  public:
   // Sent this long before it is due: the listeners' margin. The ring's
   // lead on top of it absorbs the measures whose preparation takes longest.
-  static constexpr std::chrono::milliseconds kAhead{1000};
+  static constexpr std::chrono::milliseconds kAhead{3000};
+  // The grid the stream is sent on, in frames of the song: an MP3 frame.
+  static constexpr int64_t kSliceFrames = 1152;
+  // How long the sound after a skip fades in: 10 ms.
+  static constexpr int64_t kSkipFadeFrames = 441;
   // How long one attempt to reach the server may take.
   static constexpr int kConnectTimeoutMilliseconds = 2000;
 
-  Station(IcecastSender& sender, const EncoderSettings& encoder,
-          const std::atomic<bool>& stopRequested);
+  // `mountName` names the mount in the log; `fadeSkips` fades the sound in
+  // after a skip (the clean sound; the exact one stays as rendered).
+  Station(IcecastSender& sender, const EncoderSettings& encoder, std::string mountName,
+          bool fadeSkips, const std::atomic<bool>& stopRequested);
 
   // The live song: the first frame rendered is the start of `firstMeasure`,
   // due when the clock says so; frames that are already past are rendered
@@ -52,6 +59,11 @@ class Station {
  private:
   // False when the station is to stop.
   bool process(const SoundBlock& block);
+  // Sends frames [from, to) of the block, which starts at `chunkStart`.
+  // False when the station is to stop.
+  bool sendSlice(const SoundBlock& block, int64_t chunkStart, int64_t from, int64_t to);
+  // The first frame after `frame` on the grid of kSliceFrames.
+  int64_t nextOnGrid(int64_t frame) const;
   void finish();
   WallClock::time_point dueTime(int64_t frame) const { return frameTime(origin_, frame); }
   int64_t measureOfFrame(int64_t frame) const;
@@ -65,6 +77,8 @@ class Station {
 
   IcecastSender& sender_;
   EncoderSettings encoderSettings_;
+  std::string mountName_;
+  bool fadeSkips_;
   const std::atomic<bool>& stopRequested_;
   std::unique_ptr<Encoder> encoder_;
   std::string pages_;
@@ -75,7 +89,10 @@ class Station {
   WallClock::time_point origin_;  // when the first rendered frame is due
   int64_t rendered_ = 0;          // frames handed over so far
   bool joined_ = false;           // false: drop what is past, silently
-  bool late_ = false;             // in a stretch of late pieces
+  int64_t joinFrame_ = 0;         // where the last connection joins
+  int64_t skipped_ = 0;           // frames skipped, not told yet
+  int64_t fadeFrom_ = -1;         // the frame the last skip went to
+  std::vector<int16_t> faded_;    // a slice faded in after a skip
   bool announced_ = false;        // the join has been told
   bool titled_ = false;           // the measure being sent has its title
 

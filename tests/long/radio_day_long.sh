@@ -80,6 +80,6 @@ awk -v d=$drift 'BEGIN { printf "the send lead moved %.1f ms over the day\n", d 
 growth=$(( rss[SAMPLES - 1] - rss[0] ))
 echo "resident size from the first sample to the last: $growth kB"
 [ $growth -le 1024 ] || fail "the station's memory grew by $growth kB"
-if grep -q "late:" "$E2E_DIR/station.log"; then fail "late pieces: $(grep "late:" "$E2E_DIR/station.log")"; fi
+if grep -q "held up" "$E2E_DIR/station.log"; then fail "skips: $(grep "held up" "$E2E_DIR/station.log")"; fi
 grep -q "lost the server\|cannot reach" "$E2E_DIR/station.log" && fail "the server was lost: $(cat "$E2E_DIR/station.log")"
 echo "PASS"

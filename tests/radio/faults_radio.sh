@@ -102,7 +102,7 @@ sleep 5
 kill -0 "$STATION_PID_refusedlater" || fail "the station stopped at a later refusal"
 [ "$(grep -c "refused the source login" "$E2E_DIR/refusedlater.log")" = 1 ] ||
   fail "the refusal was told more than once: $(cat "$E2E_DIR/refusedlater.log")"
-awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /late:/ { found = 1 }
+awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /held up|late:/ { found = 1 }
   END { exit found }' "$E2E_DIR/refusedlater.log" ||
   fail "late pieces reported while nothing was sent: $(cat "$E2E_DIR/refusedlater.log")"
 kill -TERM "$STATION_PID_refusedlater"

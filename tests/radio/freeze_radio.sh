@@ -53,7 +53,7 @@ behind=$(( live - (start - 1) * QV_MEASURE_FRAMES - $(field lag "$line") ))
 awk -v b=$behind -v r=$QV_RATE 'BEGIN { printf "the listener starts %.2f s behind the live position\n", b / r }'
 [ ${behind#-} -le $((3 * QV_RATE)) ] || fail "the listener heard sound $behind frames from the live position"
 # Nothing is sent between the loss and the new connection, so nothing is late.
-awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /late:/ { found = 1 }
+awk '/lost the server/ { away = 1 } /connected again/ { away = 0 } away && /held up|late:/ { found = 1 }
   END { exit found }' "$E2E_DIR/station.log" ||
   fail "late pieces reported while nothing was sent: $(cat "$E2E_DIR/station.log")"
 echo "PASS"

@@ -6,7 +6,8 @@ source "$(dirname "$0")/radio_lib.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 port=$(free_port)
-run_radio run "$port"
+# The primary alone: with a stand-in its listeners would never see it go.
+run_radio run "$port" RADIO_STANDIN=0
 run_pid=$RUN_PID
 poll_until 90 "run.sh to start: $E2E_DIR/run.out" grep -q "joined the live song" "$E2E_DIR/run.out"
 start_sound_server

@@ -202,3 +202,35 @@ lost_or_skipped() {
 
 # field NAME LINE: a value from radio_match's line.
 field() { sed -E "s/.*\\b$1 ([-0-9.]+).*/\\1/" <<<"$2"; }
+
+# listen_as PLAYER PORT MOUNT SECONDS OUT: as listen (ffmpeg) or listen_gst
+# (gst), PLAYER naming which, with the sound timed as it comes: OUT.clock
+# holds player_clock.js's line, how long a player playing it in real time
+# would have been silent. Prints the live frame at the moment it connected.
+listen_as() {
+  local player=$1 port=$2 mount=$3 seconds=$4 out=$5 decoder
+  case $player in
+    ffmpeg) decoder=(ffmpeg -nostdin -loglevel error -i "http://127.0.0.1:$port$mount"
+      -f s16le -ac "$QV_CHANNELS" -ar "$QV_RATE" -) ;;
+    gst) decoder=(gst-launch-1.0 -q playbin "uri=http://127.0.0.1:$port$mount" flags=0x2
+      "audio-sink=audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=$QV_RATE,channels=$QV_CHANNELS ! fdsink fd=1 sync=true") ;;
+    *) fail "no player $player" ;;
+  esac
+  live_frame
+  timeout $((seconds + 20)) "${decoder[@]}" 2>"$out.err" |
+    node "$(dirname "${BASH_SOURCE[0]}")/player_clock.js" "$out" $((seconds * QV_SECOND_BYTES)) >"$out.clock" || true
+}
+
+# stoppable_tool: a path that runs $QV_TOOL in a session of its own, for a
+# station a test stops with SIGSTOP: the kernel hangs up on a stopped
+# process whose process group is left orphaned, as the test's own group can
+# be when one of its listeners ends. The station keeps its process id.
+stoppable_tool() {
+  local wrapper="$E2E_DIR/stoppable-tool"
+  if [ ! -x "$wrapper" ]; then
+    printf '#!/bin/sh\nexec setsid %q "$@"\n' "$QV_TOOL" >"$wrapper.new"
+    chmod +x "$wrapper.new"
+    mv "$wrapper.new" "$wrapper"
+  fi
+  echo "$wrapper"
+}
