@@ -2,7 +2,8 @@
 // once a second of it has come, as players start (GStreamer hands on a
 // short buffer, then fills its own before it plays on), with no buffer of
 // its own beyond what came meanwhile:
-// keeps the first BYTES of 16-bit stereo sound at 44100 Hz in OUT, and
+// keeps the first BYTES of the song's sound (QV_SECOND_BYTES a second, from
+// the environment as lib.sh reads it from the build) in OUT, and
 // prints how long it would have had nothing to play, in all and at most at
 // once, in seconds, and when in the listen it ran dry for more than 50 ms
 // and for how long ("SECONDS:DURATION,...").
@@ -10,7 +11,7 @@
 const fs = require("fs");
 const [out, wanted] = [process.argv[2], Number(process.argv[3])];
 const file = fs.openSync(out, "w");
-const bytesPerSecond = 176400;
+const bytesPerSecond = Number(process.env.QV_SECOND_BYTES);
 let received = 0;
 let started = null;   // when the first sound came
 let waited = 0;       // seconds with nothing to play, so far

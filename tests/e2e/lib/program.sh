@@ -17,7 +17,7 @@ QV_MEASURE_FRAMES=$(format_value measure_frames)
 QV_SECOND_BYTES=$((QV_RATE * QV_FRAME_BYTES))
 QV_MEASURE_BYTES=$((QV_MEASURE_FRAMES * QV_FRAME_BYTES))
 QV_MEASURE_SECONDS=$((QV_MEASURE_FRAMES / QV_RATE))
-export QV_RATE  # for the tests' node scripts
+export QV_RATE QV_SECOND_BYTES  # for the tests' node scripts
 
 # In a sanitizer build every report of the programs and the tool goes to a
 # file here; any such file fails the test, whatever the exit status was. The
