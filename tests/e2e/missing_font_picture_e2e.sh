@@ -3,11 +3,14 @@
 source "$(dirname "$0")/lib.sh"
 
 # screen_drawn: a shot of the window in shot.png shows the about text and
-# the clock at (480, 10).
+# the clock at (480, 10): dark text on white, not a window still black.
 screen_drawn() {
   screenshot "$window" "$E2E_DIR/shot.png"
-  [ "$(dark_pixels "$E2E_DIR/shot.png" 450x440+10+46)" -gt 2000 ] &&
-    [ "$(dark_pixels "$E2E_DIR/shot.png" 360x50+480+10)" -gt 100 ]
+  local text clock
+  text=$(dark_pixels "$E2E_DIR/shot.png" 450x440+10+46)
+  clock=$(dark_pixels "$E2E_DIR/shot.png" 360x50+480+10)
+  POLL_SEEN="$text dark pixels in the about text, $clock in the clock"
+  [ "$text" -gt 2000 ] && [ "$text" -lt 50000 ] && [ "$clock" -gt 100 ] && [ "$clock" -lt 9000 ]
 }
 
 start_display

@@ -36,7 +36,9 @@ for signal in HUP INT TERM; do
   fi
   kill -"$signal" "$RUN_PID"
   status=0
-  poll_until 10 "run.sh to stop on SIG$signal" process_ended "$RUN_PID"
+  # A station caught in a connection attempt ends once it gives up on it,
+  # which takes long in a sanitizer build.
+  poll_until 60 "run.sh to stop on SIG$signal" process_ended "$RUN_PID"
   wait "$RUN_PID" || status=$?
   answers "$port" && fail "SIG$signal left the server running on $port: $(cat "$E2E_DIR/$signal.out")"
   [ $status = 0 ] && grep -q "radio: stopped" "$E2E_DIR/$signal.out" ||
