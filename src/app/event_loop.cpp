@@ -30,8 +30,8 @@ constexpr size_t kJumpTextCapacity = 255;
 constexpr Uint32 kPollInterval = 10;
 
 // The main loop's state between passes. The jump prompt is one of its
-// states: while it is open the keys go to the line typed, and the song, the
-// media player and the clock are served as ever.
+// states: while it is open the keys go to the line typed, the device is held,
+// and the song's work, the media player and the clock are served as ever.
 class MainLoop {
  public:
   MainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player)
@@ -93,7 +93,9 @@ class MainLoop {
         song_.restart();
         break;
       case Command::jump:
-        // The measure is asked for first; the line's end makes the jump.
+        // The measure is asked for first, the song standing still; the
+        // line's end makes the jump.
+        song_.openJumpPrompt();
         jumpPrompt_.emplace(host_.screen(), kJumpPrompt, host_.textStyle(), kJumpTextCapacity);
         break;
       case Command::quit:

@@ -22,6 +22,10 @@ void SongControls::restart() {
   seekRestart(engine_);
 }
 
+void SongControls::openJumpPrompt() {
+  engine_.transport().pause().holdForPrompt();
+}
+
 void SongControls::jump(std::string_view typed) {
   seekJump(engine_, typed);
 }

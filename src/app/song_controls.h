@@ -25,7 +25,10 @@ class SongControls {
   void back();
   void forward();
   void restart();
-  // To the measure typed at the prompt (see seekJump).
+  // j: the device stands still from the prompt's opening to its jump.
+  void openJumpPrompt();
+  // To the measure typed at the prompt (see seekJump); a pause or play asked
+  // for while the prompt was open holds after the jump.
   void jump(std::string_view typed);
 
   bool pausedByUser() const;

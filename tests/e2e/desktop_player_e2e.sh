@@ -1,6 +1,6 @@
 # The programs on the desktop, driven as a sound menu drives them: playerctl
 # on a private session bus finds each edition, reads its measure, pauses,
-# resumes and skips it as the keys do, also while the jump prompt is open; a
+# resumes and skips it as the keys do, also while the jump prompt holds it; a
 # second start in the same directory brings the first forward and ends; a
 # killed program leaves no lock behind; the screen saver comes on while the
 # music plays; without a session bus the music plays as ever.
@@ -148,18 +148,31 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   await_position "$before" $((before + 2)) "$player: previous"
 
   # The jump prompt is a state of the main loop, not a loop of its own: while
-  # it is open the song plays on and the sound menu is answered and obeyed,
-  # and its Return makes the jump.
+  # it is open the song stands still, the sound menu is answered and its
+  # pause or play is what the song does once Return has made the jump.
   press "$window" j
   xdotool type --delay 80 "4000"
   playerctl -p "$player" pause
   expect_status "$player" Paused
   playerctl -p "$player" play
   expect_status "$player" Playing
-  before=$(stored_position)
-  wait_for_position $((before + 2)) 20
+  held=$(stored_position)
+  wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
+  [ "$(stored_position)" = "$held" ] || fail "$player: the song moved on while the prompt was open"
   press "$window" Return
   await_position 4000 4002 "$player: the jump typed while the sound menu paused and resumed"
+  expect_status "$player" Playing
+  press "$window" j
+  xdotool type --delay 80 "5000"
+  playerctl -p "$player" pause
+  expect_status "$player" Paused
+  press "$window" Return
+  await_position 5000 5000 "$player: the jump typed while the sound menu paused"
+  wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
+  [ "$(stored_position)" = 5000 ] || fail "$player: the pause asked for at the prompt did not hold"
+  expect_status "$player" Paused
+  playerctl -p "$player" play
+  wait_for_position 5002 20
 
   # A second start in the same directory brings the first forward, over the
   # window that had the focus, and ends.
