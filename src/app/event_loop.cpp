@@ -10,7 +10,9 @@
 #include "app/line_input.h"
 #include "app/mpris_service.h"
 #include "app/screen.h"
+#include "app/setting_file.h"
 #include "app/song_controls.h"
+#include "app/volume.h"
 #include "app/window_raise.h"
 #include "score/audio_format.h"
 #include "score/clock_text.h"
@@ -71,11 +73,12 @@ class MainLoop {
     if (jumpPrompt_) {
       if (jumpPrompt_->key(key)) jumpToTyped();
     } else if (const std::optional<Command> command = commandForKey(key, song_.pausedByUser())) {
-      obey(*command);
+      obey(*command, {});
     }
   }
 
-  void obey(Command command) {
+  // `asked` holds what a media player's call asks for.
+  void obey(Command command, const PlayerRequest& asked) {
     switch (command) {
       case Command::pause:
         song_.setPausedByUser(true);
@@ -98,10 +101,27 @@ class MainLoop {
         song_.openJumpPrompt();
         jumpPrompt_.emplace(host_.screen(), kJumpPrompt, host_.textStyle(), kJumpTextCapacity);
         break;
+      case Command::quieter:
+        keepVolume(steppedVolume(song_.volume(), -1));
+        break;
+      case Command::louder:
+        keepVolume(steppedVolume(song_.volume(), 1));
+        break;
+      case Command::volume:
+        keepVolume(clampedVolume(asked.volume, song_.volume()));
+        break;
       case Command::quit:
         running_ = false;
         break;
     }
+  }
+
+  // The volume heard at once and kept for the next run; a volume that
+  // cannot be kept still plays.
+  void keepVolume(double volume) {
+    if (volume == song_.volume()) return;
+    song_.setVolume(volume);
+    writeSettingFile(kVolumeFile, volumeText(volume));
   }
 
   // Return and Escape both jump, to the text typed so far.
@@ -123,14 +143,16 @@ class MainLoop {
   void serveMediaPlayer(const PlayingPosition& playing) {
     constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
     const int64_t intoMeasure = int64_t{playing.loopPos} * kMicrosecondsPerSecond / kBytesPerSecond;
-    for (PlayerCall call : player_->process(intoMeasure)) {
-      if (call == PlayerCall::raise) raiseWindow();
-      if (const std::optional<Command> command = commandForCall(call, song_.pausedByUser())) {
-        obey(*command);
+    for (const PlayerRequest& request : player_->process(intoMeasure)) {
+      if (request.call == PlayerCall::raise) raiseWindow();
+      if (const std::optional<Command> command =
+              commandForCall(request.call, song_.pausedByUser())) {
+        obey(*command, request);
       }
     }
     if (song_.replayDue()) return;
-    player_->publish({.measure = playing.measure, .paused = song_.pausedByUser()});
+    player_->publish(
+        {.measure = playing.measure, .paused = song_.pausedByUser(), .volume = song_.volume()});
   }
 
   // Draws the clock when its text has changed or the song drew, which may

@@ -49,7 +49,7 @@ std::string albumOf(uint32_t measure) {
 struct MprisService::Handlers {
   template <PlayerCall call>
   static int take(sd_bus_message* message, void* userdata, sd_bus_error*) {
-    serviceOf(userdata).calls_.push_back(call);
+    serviceOf(userdata).calls_.push_back({.call = call});
     return sd_bus_reply_method_return(message, "");
   }
 
@@ -95,6 +95,22 @@ struct MprisService::Handlers {
   static int one(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
                  sd_bus_error*) {
     return sd_bus_message_append(reply, "d", 1.0);
+  }
+
+  static int volume(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                    void* userdata, sd_bus_error*) {
+    return sd_bus_message_append(reply, "d", serviceOf(userdata).state_.volume);
+  }
+
+  // The volume asked for is the main loop's to set, as the keys set it; the
+  // property changes once it has.
+  static int setVolume(sd_bus*, const char*, const char*, const char*, sd_bus_message* value,
+                       void* userdata, sd_bus_error*) {
+    double asked = 0;
+    const int r = sd_bus_message_read(value, "d", &asked);
+    if (r < 0) return r;
+    serviceOf(userdata).calls_.push_back({.call = PlayerCall::volume, .volume = asked});
+    return 0;
   }
 
   static int playbackStatus(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
@@ -167,8 +183,7 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_PROPERTY("Rate", "d", H::one, 0, kConst),
     SD_BUS_PROPERTY("MinimumRate", "d", H::one, 0, kConst),
     SD_BUS_PROPERTY("MaximumRate", "d", H::one, 0, kConst),
-    // The song is mixed at its one level; the desktop's own volume is for the rest.
-    SD_BUS_PROPERTY("Volume", "d", H::one, 0, kConst),
+    SD_BUS_WRITABLE_PROPERTY("Volume", "d", H::volume, H::setVolume, 0, kChanges),
     SD_BUS_PROPERTY("CanGoNext", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanGoPrevious", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanPlay", "b", H::yes, 0, kConst),
@@ -229,7 +244,7 @@ MprisService::~MprisService() {
   sd_bus_flush_close_unref(bus_);
 }
 
-std::vector<PlayerCall> MprisService::process(int64_t positionMicroseconds) {
+std::vector<PlayerRequest> MprisService::process(int64_t positionMicroseconds) {
   if (bus_ == nullptr) return {};
   positionMicroseconds_ = positionMicroseconds;
   int result = 0;
@@ -249,15 +264,16 @@ void MprisService::publish(const PlayerState& state) {
   if (bus_ == nullptr || (published_ && state == state_)) return;
   const bool measureMoved = !published_ || state.measure != state_.measure;
   const bool pauseMoved = !published_ || state.paused != state_.paused;
+  const bool volumeMoved = !published_ || state.volume != state_.volume;
   state_ = state;
   published_ = true;
-  if (measureMoved && pauseMoved) {
-    sd_bus_emit_properties_changed(bus_, kObjectPath, kPlayerInterface, "PlaybackStatus",
-                                   "Metadata", nullptr);
-  } else {
-    sd_bus_emit_properties_changed(bus_, kObjectPath, kPlayerInterface,
-                                   measureMoved ? "Metadata" : "PlaybackStatus", nullptr);
-  }
+  const char* changed[4] = {};
+  size_t count = 0;
+  if (pauseMoved) changed[count++] = "PlaybackStatus";
+  if (measureMoved) changed[count++] = "Metadata";
+  if (volumeMoved) changed[count++] = "Volume";
+  sd_bus_emit_properties_changed_strv(bus_, kObjectPath, kPlayerInterface,
+                                      const_cast<char**>(changed));
 }
 
 bool raiseRunningPlayer(const std::string& busName) {

@@ -10,12 +10,19 @@ typedef struct sd_bus_slot sd_bus_slot;
 namespace quorvane {
 
 // The calls of a media player control that the program answers.
-enum class PlayerCall { playPause, play, pause, stop, next, previous, raise, quit };
+enum class PlayerCall { playPause, play, pause, stop, next, previous, raise, quit, volume };
+
+// A call with what it asks for: the volume for PlayerCall::volume.
+struct PlayerRequest {
+  PlayerCall call;
+  double volume = 0;
+};
 
 // What the sound menu shows of the song.
 struct PlayerState {
   uint32_t measure = 0;
   bool paused = false;
+  double volume = 1;
   bool operator==(const PlayerState&) const = default;
 };
 
@@ -50,8 +57,8 @@ class MprisService {
   // the order they came. A question for the position is answered with
   // `positionMicroseconds`, how far into the measure playing the sound is.
   // A lost bus ends the service quietly; the music plays on.
-  std::vector<PlayerCall> process(int64_t positionMicroseconds);
-  // Tells the bus when the measure or the pause has changed.
+  std::vector<PlayerRequest> process(int64_t positionMicroseconds);
+  // Tells the bus when the measure, the pause or the volume has changed.
   void publish(const PlayerState& state);
 
   // Method and property handlers of the vtables; sd-bus calls them.
@@ -66,7 +73,7 @@ class MprisService {
   std::string busName_;
   DesktopIdentity identity_;
   std::string artUrl_;
-  std::vector<PlayerCall> calls_;  // gathered within process()
+  std::vector<PlayerRequest> calls_;  // gathered within process()
   int64_t positionMicroseconds_ = 0;
   PlayerState state_{};
   bool published_ = false;

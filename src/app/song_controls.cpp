@@ -1,5 +1,6 @@
 #include "app/song_controls.h"
 
+#include "app/volume.h"
 #include "song/engine.h"
 #include "song/song_position.h"
 
@@ -28,6 +29,14 @@ void SongControls::openJumpPrompt() {
 
 void SongControls::jump(std::string_view typed) {
   seekJump(engine_, typed);
+}
+
+void SongControls::setVolume(double volume) {
+  engine_.transport().setGain(gainOf(volume));
+}
+
+double SongControls::volume() const {
+  return volumeOfGain(engine_.transport().gain());
 }
 
 bool SongControls::pausedByUser() const {

@@ -31,6 +31,10 @@ class SongControls {
   // for while the prompt was open holds after the jump.
   void jump(std::string_view typed);
 
+  // From 0 to 1, full volume playing the mix's bytes untouched.
+  void setVolume(double volume);
+  double volume() const;
+
   bool pausedByUser() const;
   // While a silent replay runs, the measure playing is one it passes through.
   bool replayDue() const;

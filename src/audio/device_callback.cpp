@@ -46,6 +46,17 @@ const uint8_t* wholeBuffer(const PlayState& play, uint32_t) noexcept {
   return play.mainLoop.data();
 }
 
+void applyGain(uint8_t* bytes, uint32_t length, uint32_t gain) noexcept {
+  if (gain == kUnityGain) return;
+  for (uint32_t i = 0; i + 1 < length; i += 2) {
+    int16_t sample;
+    std::memcpy(&sample, bytes + i, 2);
+    // An arithmetic shift: the gain never exceeds unity, so nothing clips.
+    sample = static_cast<int16_t>((int32_t{sample} * static_cast<int32_t>(gain)) >> 16);
+    std::memcpy(bytes + i, &sample, 2);
+  }
+}
+
 void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, uint8_t* stream,
                 int len) noexcept {
   const auto measureBytes = source == DeviceSource::kPreparedHalf ? preparedHalf : wholeBuffer;
@@ -95,6 +106,7 @@ void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, 
     play.loopPos.store(0, std::memory_order_relaxed);
     play.totalMeasure.store(measure + 1, std::memory_order_release);
   }
+  applyGain(stream, written, play.gain.load(std::memory_order_relaxed));
 }
 
 }  // namespace quorvane

@@ -105,15 +105,15 @@ sound_bytes_at_least() {
   [ "$(file_size "$E2E_DIR/sound.raw")" -ge "$1" ]
 }
 
-# wait_for_render RENDER SECONDS: until the device output holds the whole
-# RENDER. The paused device writes silence through the start-up replay, whose
+# wait_for_render RENDER SECONDS [--halved]: until the device output holds
+# the whole RENDER (with every sample halved). The paused device writes silence through the start-up replay, whose
 # length depends on the machine's load, so a count of bytes is no measure.
 wait_for_render() {
   POLL_EVERY=0.5 poll_until "$2" "the device output to hold the render ${1#"$E2E_DIR"/}" \
-    holds_render "$1"
+    holds_render "$1" ${3:-}
 }
 
-holds_render() { POLL_SEEN=$("$QV_STREAM_MATCH" "$1" "$E2E_DIR/sound.raw" 2>&1); }
+holds_render() { POLL_SEEN=$("$QV_STREAM_MATCH" ${2:-} "$1" "$E2E_DIR/sound.raw" 2>&1); }
 
 # sound_played: the device has written something other than silence.
 sound_played() { [ "$(tr -d '\0' <"$E2E_DIR/sound.raw" 2>/dev/null | head -c 1 | wc -c)" = 1 ]; }
