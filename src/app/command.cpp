@@ -53,6 +53,9 @@ std::optional<Command> commandForCall(PlayerCall call, bool pausedByUser) {
       return Command::quit;
     case PlayerCall::volume:
       return Command::volume;
+    case PlayerCall::seek:
+    case PlayerCall::setPosition:
+      return Command::seek;
     case PlayerCall::raise:
       return std::nullopt;
   }

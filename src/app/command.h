@@ -20,6 +20,7 @@ enum class Command {
   quieter,  // the volume a tenth down
   louder,   // the volume a tenth up
   volume,   // the volume the media player asks for
+  seek,     // the jump to the measure a media player's Seek or SetPosition names
   quit,
 };
 

@@ -52,6 +52,8 @@ TEST(Command, MediaPlayerCallsGiveTheCommandsOfTheirKeys) {
       {PlayerCall::previous, false, Command::back},
       {PlayerCall::quit, false, Command::quit},
       {PlayerCall::volume, true, Command::volume},
+      {PlayerCall::seek, false, Command::seek},
+      {PlayerCall::setPosition, true, Command::seek},
       {PlayerCall::raise, false, std::nullopt},
   };
   for (const Case& c : cases) {

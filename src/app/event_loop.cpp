@@ -10,6 +10,7 @@
 #include "app/line_input.h"
 #include "app/mpris_service.h"
 #include "app/screen.h"
+#include "app/section_track.h"
 #include "app/setting_file.h"
 #include "app/song_controls.h"
 #include "app/volume.h"
@@ -34,6 +35,11 @@ constexpr Uint32 kPollInterval = 10;
 // The main loop's state between passes. The jump prompt is one of its
 // states: while it is open the keys go to the line typed, the device is held,
 // and the song's work, the media player and the clock are served as ever.
+int64_t microsecondsInto(const PlayingPosition& playing) {
+  constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
+  return int64_t{playing.loopPos} * kMicrosecondsPerSecond / kBytesPerSecond;
+}
+
 class MainLoop {
  public:
   MainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player)
@@ -110,10 +116,26 @@ class MainLoop {
       case Command::volume:
         keepVolume(clampedVolume(asked.volume, song_.volume()));
         break;
+      case Command::seek:
+        seekAsked(asked);
+        break;
       case Command::quit:
         running_ = false;
         break;
     }
+  }
+
+  // The media player's Seek and SetPosition jump as j does, to the measure
+  // that holds the place asked for; an open prompt still holds the song.
+  void seekAsked(const PlayerRequest& asked) {
+    const PlayingPosition playing = song_.playing();
+    const int64_t place = placeInTrack(playing.measure, microsecondsInto(playing));
+    const std::optional<uint32_t> measure =
+        asked.call == PlayerCall::seek ? measureForSeek(playing.measure, place, asked.microseconds)
+                                       : measureForPlace(playing.measure, asked.microseconds);
+    if (!measure) return;
+    song_.jumpTo(*measure);
+    if (jumpPrompt_) song_.openJumpPrompt();
   }
 
   // The volume heard at once and kept for the next run; a volume that
@@ -138,12 +160,11 @@ class MainLoop {
   }
 
   // The media player's calls are obeyed as keys are. The sound menu hears of
-  // the measure playing and the user's pause; a replay runs through its
-  // measures in silence, and only where it lands is told.
+  // the section playing, the place in it, the user's pause and the volume; a replay runs through
+  // its measures in silence, and only where it lands is told.
   void serveMediaPlayer(const PlayingPosition& playing) {
-    constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
-    const int64_t intoMeasure = int64_t{playing.loopPos} * kMicrosecondsPerSecond / kBytesPerSecond;
-    for (const PlayerRequest& request : player_->process(intoMeasure)) {
+    const int64_t place = placeInTrack(playing.measure, microsecondsInto(playing));
+    for (const PlayerRequest& request : player_->process(place)) {
       if (request.call == PlayerCall::raise) raiseWindow();
       if (const std::optional<Command> command =
               commandForCall(request.call, song_.pausedByUser())) {

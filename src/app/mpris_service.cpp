@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/section_track.h"
 #include "score/audio_format.h"
 #include "score/clock_text.h"
 
@@ -22,25 +23,21 @@ constexpr const char* kArtist = "quorvane";
 // A bus that does not answer within this time is no bus: the song must not
 // wait on it at start-up.
 constexpr uint64_t kCallTimeoutMicroseconds = 2'000'000;
-constexpr int64_t kMeasureMicroseconds = int64_t{kSecondsPerMeasure} * 1'000'000;
 
 MprisService& serviceOf(void* userdata) {
   return *static_cast<MprisService*>(userdata);
 }
 
 std::string trackPath(uint32_t measure) {
-  return "/org/quorvane/measure/" + std::to_string(measure);
+  return "/org/quorvane/section/" + std::to_string(trackOf(measure));
 }
 
-// The clock as the window shows it at the measure's start, with the measure.
+// The section and the clock as the window shows it at the section's start.
 std::string titleOf(uint32_t measure) {
-  std::string clock = clockText(measure, 0);
+  const uint32_t section = trackOf(measure);
+  std::string clock = clockText(section * kMeasuresPerSection, 0);
   clock.erase(clock.find_last_not_of(' ') + 1);
-  return "Measure " + std::to_string(measure) + ", " + clock;
-}
-
-std::string albumOf(uint32_t measure) {
-  return "Section " + std::to_string(measure / kMeasuresPerSection);
+  return "Section " + std::to_string(section) + ", " + clock;
 }
 
 }  // namespace
@@ -53,9 +50,25 @@ struct MprisService::Handlers {
     return sd_bus_reply_method_return(message, "");
   }
 
-  // Seeking within a measure is not a thing the song does; the player says
-  // CanSeek false, and these calls change nothing.
-  static int ignore(sd_bus_message* message, void*, sd_bus_error*) {
+  static int seek(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    int64_t offset = 0;
+    const int r = sd_bus_message_read(message, "x", &offset);
+    if (r < 0) return r;
+    serviceOf(userdata).calls_.push_back({.call = PlayerCall::seek, .microseconds = offset});
+    return sd_bus_reply_method_return(message, "");
+  }
+
+  // A position for a track that is no longer playing is ignored, as the
+  // protocol asks.
+  static int setPosition(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    const char* track = nullptr;
+    int64_t place = 0;
+    const int r = sd_bus_message_read(message, "ox", &track, &place);
+    if (r < 0) return r;
+    MprisService& service = serviceOf(userdata);
+    if (trackPath(service.state_.measure) == track) {
+      service.calls_.push_back({.call = PlayerCall::setPosition, .microseconds = place});
+    }
     return sd_bus_reply_method_return(message, "");
   }
 
@@ -129,13 +142,15 @@ struct MprisService::Handlers {
     const uint32_t measure = service.state_.measure;
     const std::string track = trackPath(measure);
     const std::string title = titleOf(measure);
-    const std::string album = albumOf(measure);
     int r = sd_bus_message_open_container(reply, 'a', "{sv}");
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:trackid", "o", track.c_str());
-    if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:length", "x", kMeasureMicroseconds);
+    if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:length", "x", kTrackMicroseconds);
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:title", "s", title.c_str());
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:artist", "as", 1, kArtist);
-    if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s", album.c_str());
+    if (r >= 0) {
+      r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s",
+                                service.identity_.identity.c_str());
+    }
     if (r >= 0 && !service.artUrl_.empty()) {
       r = sd_bus_message_append(reply, "{sv}", "mpris:artUrl", "s", service.artUrl_.c_str());
     }
@@ -172,8 +187,8 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_METHOD("Stop", "", "", H::take<PlayerCall::stop>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Next", "", "", H::take<PlayerCall::next>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Previous", "", "", H::take<PlayerCall::previous>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Seek", "x", "", H::ignore, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetPosition", "ox", "", H::ignore, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Seek", "x", "", H::seek, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetPosition", "ox", "", H::setPosition, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("OpenUri", "s", "", H::openUri, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("Seeked", "x", 0),
     SD_BUS_PROPERTY("PlaybackStatus", "s", H::playbackStatus, 0, kChanges),
@@ -188,7 +203,7 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_PROPERTY("CanGoPrevious", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanPlay", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanPause", "b", H::yes, 0, kConst),
-    SD_BUS_PROPERTY("CanSeek", "b", H::no, 0, kConst),
+    SD_BUS_PROPERTY("CanSeek", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanControl", "b", H::yes, 0, kConst),
     SD_BUS_VTABLE_END,
 };
@@ -261,16 +276,17 @@ std::vector<PlayerRequest> MprisService::process(int64_t positionMicroseconds) {
 }
 
 void MprisService::publish(const PlayerState& state) {
-  if (bus_ == nullptr || (published_ && state == state_)) return;
-  const bool measureMoved = !published_ || state.measure != state_.measure;
+  if (bus_ == nullptr) return;
+  const bool trackMoved = !published_ || trackOf(state.measure) != trackOf(state_.measure);
   const bool pauseMoved = !published_ || state.paused != state_.paused;
   const bool volumeMoved = !published_ || state.volume != state_.volume;
   state_ = state;
+  if (published_ && !trackMoved && !pauseMoved && !volumeMoved) return;
   published_ = true;
   const char* changed[4] = {};
   size_t count = 0;
   if (pauseMoved) changed[count++] = "PlaybackStatus";
-  if (measureMoved) changed[count++] = "Metadata";
+  if (trackMoved) changed[count++] = "Metadata";
   if (volumeMoved) changed[count++] = "Volume";
   sd_bus_emit_properties_changed_strv(bus_, kObjectPath, kPlayerInterface,
                                       const_cast<char**>(changed));

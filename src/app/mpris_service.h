@@ -10,15 +10,30 @@ typedef struct sd_bus_slot sd_bus_slot;
 namespace quorvane {
 
 // The calls of a media player control that the program answers.
-enum class PlayerCall { playPause, play, pause, stop, next, previous, raise, quit, volume };
+enum class PlayerCall {
+  playPause,
+  play,
+  pause,
+  stop,
+  next,
+  previous,
+  raise,
+  quit,
+  volume,
+  seek,
+  setPosition,
+};
 
-// A call with what it asks for: the volume for PlayerCall::volume.
+// A call with what it asks for: the volume, the microseconds to seek by, or
+// the place in the track playing to set.
 struct PlayerRequest {
   PlayerCall call;
   double volume = 0;
+  int64_t microseconds = 0;
 };
 
-// What the sound menu shows of the song.
+// What the sound menu shows of the song: its tracks are the sections (see
+// section_track.h).
 struct PlayerState {
   uint32_t measure = 0;
   bool paused = false;
@@ -55,10 +70,10 @@ class MprisService {
 
   // Answers whatever has arrived, without waiting, and returns the calls in
   // the order they came. A question for the position is answered with
-  // `positionMicroseconds`, how far into the measure playing the sound is.
+  // `positionMicroseconds`, how far into the section playing the sound is.
   // A lost bus ends the service quietly; the music plays on.
   std::vector<PlayerRequest> process(int64_t positionMicroseconds);
-  // Tells the bus when the measure, the pause or the volume has changed.
+  // Tells the bus when the section, the pause or the volume has changed.
   void publish(const PlayerState& state);
 
   // Method and property handlers of the vtables; sd-bus calls them.

@@ -39,6 +39,10 @@ double SongControls::volume() const {
   return volumeOfGain(engine_.transport().gain());
 }
 
+void SongControls::jumpTo(uint32_t measure) {
+  seekTo(engine_, measure);
+}
+
 bool SongControls::pausedByUser() const {
   return engine_.transport().pause().pausedByUser();
 }

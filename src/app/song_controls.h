@@ -30,6 +30,8 @@ class SongControls {
   // To the measure typed at the prompt (see seekJump); a pause or play asked
   // for while the prompt was open holds after the jump.
   void jump(std::string_view typed);
+  // The media player's seeks: the jump that j makes, to `measure`.
+  void jumpTo(uint32_t measure);
 
   // From 0 to 1, full volume playing the mix's bytes untouched.
   void setVolume(double volume);
