@@ -25,6 +25,8 @@ std::optional<Command> commandForKey(SDLKey key, bool pausedByUser) {
     case SDLK_r:
       return Command::restart;
     // Beside each other on most keyboards; + is = unshifted.
+    case SDLK_s:
+      return Command::sleep;
     case SDLK_MINUS:
       return Command::quieter;
     case SDLK_EQUALS:

@@ -21,6 +21,7 @@ enum class Command {
   louder,   // the volume a tenth up
   volume,   // the volume the media player asks for
   seek,     // the jump to the measure a media player's Seek or SetPosition names
+  sleep,    // the sleep timer's next setting
   quit,
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "app/screen.h"
 #include "app/section_track.h"
 #include "app/setting_file.h"
+#include "app/sleep_timer.h"
 #include "app/song_controls.h"
 #include "app/volume.h"
 #include "app/window_raise.h"
@@ -32,27 +35,57 @@ constexpr size_t kJumpTextCapacity = 255;
 // the device takes its next buffer, every 95 or 186 ms.
 constexpr Uint32 kPollInterval = 10;
 
-// The main loop's state between passes. The jump prompt is one of its
-// states: while it is open the keys go to the line typed, the device is held,
-// and the song's work, the media player and the clock are served as ever.
+// The time of day `milliseconds` from now, as "23:30".
+std::string timeOfDayIn(uint32_t milliseconds) {
+  const time_t at = time(nullptr) + (milliseconds + 999) / 1000;
+  tm local{};
+  localtime_r(&at, &local);
+  char text[8];
+  std::strftime(text, sizeof text, "%H:%M", &local);
+  return text;
+}
+
+// The state line: "Paused", the sleep timer's minutes and seconds left, or
+// neither, padded to one width.
+std::string stateText(bool paused, uint32_t sleepLeft) {
+  char text[64];
+  const uint32_t seconds = (sleepLeft + 999) / 1000;
+  if (sleepLeft > 0) {
+    std::snprintf(text, sizeof text, "%-8s sleeps in %um %02us%20s", paused ? "Paused" : "",
+                  seconds / 60, seconds % 60, "");
+  } else {
+    std::snprintf(text, sizeof text, "%-8s%44s", paused ? "Paused" : "", "");
+  }
+  return text;
+}
+
 int64_t microsecondsInto(const PlayingPosition& playing) {
   constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
   return int64_t{playing.loopPos} * kMicrosecondsPerSecond / kBytesPerSecond;
 }
 
+// The main loop's state between passes. The jump prompt is one of its
+// states: while it is open the keys go to the line typed, the device is held,
+// and the song's work, the media player and the clock are served as ever.
 class MainLoop {
  public:
-  MainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player)
-      : engine_(engine), host_(host), layout_(layout), player_(player), song_(engine) {}
+  MainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player,
+           double sleepMinutes)
+      : engine_(engine), host_(host), layout_(layout), player_(player), song_(engine) {
+    volume_ = song_.volume();
+    setSleep(sleepMinutes);
+  }
 
   void run() {
     while (running_) {
       mainLoopStep(engine_);
       takeEvents();
+      serveSleepTimer();
       const PlayingPosition playing = song_.playing();
       if (player_ != nullptr) serveMediaPlayer(playing);
       if (jumpPrompt_) jumpPrompt_->redraw();
       if (!song_.pausedByUser()) updateClock(playing);
+      updateStateLine();
       // A replay runs its measures back to back; between them the loop sleeps.
       if (song_.replayDue()) continue;
       host_.presentHeldBack();
@@ -108,16 +141,19 @@ class MainLoop {
         jumpPrompt_.emplace(host_.screen(), kJumpPrompt, host_.textStyle(), kJumpTextCapacity);
         break;
       case Command::quieter:
-        keepVolume(steppedVolume(song_.volume(), -1));
+        keepVolume(steppedVolume(volume_, -1));
         break;
       case Command::louder:
-        keepVolume(steppedVolume(song_.volume(), 1));
+        keepVolume(steppedVolume(volume_, 1));
         break;
       case Command::volume:
-        keepVolume(clampedVolume(asked.volume, song_.volume()));
+        keepVolume(clampedVolume(asked.volume, volume_));
         break;
       case Command::seek:
         seekAsked(asked);
+        break;
+      case Command::sleep:
+        setSleep(nextSleepMinutes(sleep_.minutesSet()));
         break;
       case Command::quit:
         running_ = false;
@@ -141,9 +177,29 @@ class MainLoop {
   // The volume heard at once and kept for the next run; a volume that
   // cannot be kept still plays.
   void keepVolume(double volume) {
-    if (volume == song_.volume()) return;
-    song_.setVolume(volume);
+    if (volume == volume_) return;
+    volume_ = volume;
     writeSettingFile(kVolumeFile, volumeText(volume));
+  }
+
+  void setSleep(double minutes) {
+    sleep_.set(SDL_GetTicks(), minutes);
+    sleepsAt_.clear();
+    if (minutes > 0) sleepsAt_ = timeOfDayIn(sleep_.left(SDL_GetTicks()));
+  }
+
+  // The volume heard, through the sleep timer's fade, every pass. Once the
+  // fade has ended the song pauses, its position kept, and stays silent until
+  // the user plays it again, a seek included.
+  void serveSleepTimer() {
+    const uint32_t now = SDL_GetTicks();
+    if (sleep_.faded(now)) {
+      song_.setPausedByUser(true);
+      setSleep(0);
+      sleptOut_ = true;
+    }
+    if (sleptOut_ && !song_.pausedByUser()) sleptOut_ = false;
+    song_.setVolume(sleptOut_ ? 0 : volume_ * sleep_.fade(now));
   }
 
   // Return and Escape both jump, to the text typed so far.
@@ -172,8 +228,10 @@ class MainLoop {
       }
     }
     if (song_.replayDue()) return;
-    player_->publish(
-        {.measure = playing.measure, .paused = song_.pausedByUser(), .volume = song_.volume()});
+    player_->publish({.measure = playing.measure,
+                      .paused = song_.pausedByUser(),
+                      .volume = volume_,
+                      .sleepsAt = sleepsAt_});
   }
 
   // Draws the clock when its text has changed or the song drew, which may
@@ -182,15 +240,31 @@ class MainLoop {
   void updateClock(const PlayingPosition& playing) {
     std::string text = clockText(playing.measure, playing.loopPos);
     if (text == clockShown_ && host_.songDraws() == songDrawsSeen_) return;
-    const SDL_Rect drawn = drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.clockX,
-                                    layout_.clockLine, layout_.clockSize, host_.textStyle());
+    show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.clockX,
+                  layout_.clockLine, layout_.clockSize, host_.textStyle()));
+    clockShown_ = std::move(text);
+    songDrawsSeen_ = host_.songDraws();
+  }
+
+  // "Paused" and the sleep timer's time left, drawn when they change or the
+  // song drew; padded, so each text covers the one before.
+  void updateStateLine() {
+    std::string text = stateText(song_.pausedByUser(), sleep_.left(SDL_GetTicks()));
+    if (text == stateShown_ && host_.songDraws() == stateDrawsSeen_) return;
+    show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
+                  layout_.stateLine, layout_.stateSize, host_.textStyle()));
+    stateShown_ = std::move(text);
+    stateDrawsSeen_ = host_.songDraws();
+  }
+
+  // Shows only the area drawn; during a replay it is shown with the song's
+  // drawing.
+  void show(const SDL_Rect& drawn) {
     if (song_.replayDue()) {
       host_.flip();
     } else {
       SDL_UpdateRect(host_.screen(), drawn.x, drawn.y, drawn.w, drawn.h);
     }
-    clockShown_ = std::move(text);
-    songDrawsSeen_ = host_.songDraws();
   }
 
   Engine& engine_;
@@ -200,14 +274,21 @@ class MainLoop {
   SongControls song_;
   bool running_ = true;
   std::optional<LinePrompt> jumpPrompt_;
+  double volume_ = 1;
+  SleepTimer sleep_;
+  std::string sleepsAt_;  // the time of day it runs out, for the media player
+  bool sleptOut_ = false;
+  std::string stateShown_;
+  uint64_t stateDrawsSeen_ = 0;
   std::string clockShown_;
   uint64_t songDrawsSeen_ = 0;
 };
 
 }  // namespace
 
-void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, MprisService* player) {
-  MainLoop(engine, host, layout, player).run();
+void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, double sleepMinutes,
+                 MprisService* player) {
+  MainLoop(engine, host, layout, player, sleepMinutes).run();
 }
 
 }  // namespace quorvane

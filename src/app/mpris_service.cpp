@@ -32,12 +32,15 @@ std::string trackPath(uint32_t measure) {
   return "/org/quorvane/section/" + std::to_string(trackOf(measure));
 }
 
-// The section and the clock as the window shows it at the section's start.
-std::string titleOf(uint32_t measure) {
+// The section and the clock as the window shows it at the section's start,
+// and the sleep timer, which sound menus show only in the title.
+std::string titleOf(uint32_t measure, const std::string& sleepsAt) {
   const uint32_t section = trackOf(measure);
   std::string clock = clockText(section * kMeasuresPerSection, 0);
   clock.erase(clock.find_last_not_of(' ') + 1);
-  return "Section " + std::to_string(section) + ", " + clock;
+  std::string title = "Section " + std::to_string(section) + ", " + clock;
+  if (!sleepsAt.empty()) title += ", sleeps at " + sleepsAt;
+  return title;
 }
 
 }  // namespace
@@ -141,7 +144,7 @@ struct MprisService::Handlers {
     const MprisService& service = serviceOf(userdata);
     const uint32_t measure = service.state_.measure;
     const std::string track = trackPath(measure);
-    const std::string title = titleOf(measure);
+    const std::string title = titleOf(measure, service.state_.sleepsAt);
     int r = sd_bus_message_open_container(reply, 'a', "{sv}");
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:trackid", "o", track.c_str());
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:length", "x", kTrackMicroseconds);
@@ -150,6 +153,10 @@ struct MprisService::Handlers {
     if (r >= 0) {
       r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s",
                                 service.identity_.identity.c_str());
+    }
+    if (r >= 0 && !service.state_.sleepsAt.empty()) {
+      const std::string comment = "Sleeps at " + service.state_.sleepsAt;
+      r = sd_bus_message_append(reply, "{sv}", "xesam:comment", "as", 1, comment.c_str());
     }
     if (r >= 0 && !service.artUrl_.empty()) {
       r = sd_bus_message_append(reply, "{sv}", "mpris:artUrl", "s", service.artUrl_.c_str());
@@ -277,7 +284,8 @@ std::vector<PlayerRequest> MprisService::process(int64_t positionMicroseconds) {
 
 void MprisService::publish(const PlayerState& state) {
   if (bus_ == nullptr) return;
-  const bool trackMoved = !published_ || trackOf(state.measure) != trackOf(state_.measure);
+  const bool trackMoved = !published_ || trackOf(state.measure) != trackOf(state_.measure) ||
+                          state.sleepsAt != state_.sleepsAt;
   const bool pauseMoved = !published_ || state.paused != state_.paused;
   const bool volumeMoved = !published_ || state.volume != state_.volume;
   state_ = state;

@@ -38,6 +38,8 @@ struct PlayerState {
   uint32_t measure = 0;
   bool paused = false;
   double volume = 1;
+  // The time of day the sleep timer runs out ("23:30"), empty when it is off.
+  std::string sleepsAt;
   bool operator==(const PlayerState&) const = default;
 };
 

@@ -168,7 +168,7 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   if (options->clean) engine->mixer().makeClean();  // before the device starts
   if (const std::optional<std::string> kept = readSettingFile(kVolumeFile)) {
     if (const std::optional<double> volume = parseVolume(*kept)) {
-      engine->transport().setGain(gainOf(*volume));
+      engine->transport().startGain(gainOf(*volume));
     }
   }
 
@@ -191,7 +191,7 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   showAboutScreen(*host, edition.screen);
   showPictureInSoundMenu(desktop);
   startSong(*engine);
-  runMainLoop(*engine, *host, edition.screen, desktop.player.get());
+  runMainLoop(*engine, *host, edition.screen, options->sleepMinutes, desktop.player.get());
   return leave(0);
 }
 

@@ -108,15 +108,23 @@ TEST(Gain, ScalesEverySampleRoundingDown) {
   };
   for (const auto& c : cases) {
     std::vector<int16_t> scaled = samples;
-    applyGain(reinterpret_cast<uint8_t*>(scaled.data()), 2 * scaled.size(), c.gain);
+    applyGain(reinterpret_cast<uint8_t*>(scaled.data()), 2 * scaled.size(), c.gain, c.gain);
     EXPECT_EQ(scaled, c.expected) << c.gain;
   }
+}
+
+TEST(Gain, MovesInAStraightLineFromOneCallToTheNext) {
+  // Four stereo frames of 1000 from full volume down to silence.
+  std::vector<int16_t> frames(8, 1000);
+  applyGain(reinterpret_cast<uint8_t*>(frames.data()), 16, kUnityGain, 0);
+  EXPECT_EQ(frames, (std::vector<int16_t>{1000, 1000, 750, 750, 500, 500, 250, 250}));
 }
 
 TEST_F(DeviceCallback, HandsOutTheMeasureAtTheListenersGain) {
   play.totalMeasure = 2;
   keepUp();
   play.gain = kUnityGain / 2;
+  request(kRequest);  // the ramp from full volume
   const std::vector<uint8_t> stream = request(kRequest);
   // Measure 2 plays half 1, whose samples are 0x2121; halved, 0x1090.
   std::vector<int16_t> samples(kRequest / 2);

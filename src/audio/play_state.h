@@ -27,6 +27,9 @@ struct PlayState {
   // The listener's volume as a gain in 1/65536ths: at kUnityGain the device
   // gets the mix's bytes untouched.
   std::atomic<uint32_t> gain{kUnityGain};
+  // The gain the callback reached last, its own (set only before the device
+  // has run).
+  uint32_t appliedGain = kUnityGain;
   std::vector<uint8_t> mainLoop;  // two halves (one in the first edition)
   // Set before the song starts for the clean mode; null plays the exact sound.
   std::unique_ptr<CleanMix> clean;

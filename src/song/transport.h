@@ -105,6 +105,12 @@ class Transport {
   // The listener's volume as the callback's gain (kUnityGain: the mix's bytes).
   // Main thread.
   void setGain(uint32_t gain) { play_.gain.store(gain, std::memory_order_relaxed); }
+  // Before the device has run: the gain it starts at, with no ramp to it.
+  // Main thread.
+  void startGain(uint32_t gain) {
+    setGain(gain);
+    play_.appliedGain = gain;
+  }
   uint32_t gain() const { return play_.gain.load(std::memory_order_relaxed); }
 
   // Main thread.

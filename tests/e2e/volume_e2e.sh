@@ -55,10 +55,6 @@ for edition in "quorvane:current" "quorvane-classic:classic"; do
   poll_until 5 "$player: a volume above 1 to be kept as 1" kept_volume_is 1
   [ ! -e "$E2E_DIR/data/volume.txt.new" ] || fail "$player: a temporary volume file was left"
 
-  press "$window" Escape
-  wait_for_exit 10
-  [ "$EXIT_STATUS" = 0 ] || fail "$player: Escape ended with $EXIT_STATUS"
-  stop_display
-  rm -rf "$E2E_DIR/data"
+  quit_edition "$window" "$player"
 done
 echo "PASS"

@@ -51,7 +51,8 @@ prepare_data() {
   rm -rf "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete"
 }
 
-# start_program PROGRAM: runs it in the scratch data directory, sound to a file.
+# start_program PROGRAM [ARGUMENTS...]: runs it in the scratch data
+# directory, sound to a file.
 # SDL's dummy audio driver writes past its buffer with our request size (an SDL
 # bug that valgrind shows), so the tests use the disk driver. PROGRAM_DIR and
 # RUN_AS (a command prefix such as setpriv's) change where it comes from and
@@ -60,10 +61,11 @@ prepare_data() {
 # id.
 start_program() {
   local program=$1
+  shift
   log_file "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt"
   (cd "$E2E_DIR/data" &&
     exec setsid env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_DIR/sound.raw" \
-      ${RUN_AS:-} "${PROGRAM_DIR:-$QV_BUILD/src}/$program" \
+      ${RUN_AS:-} "${PROGRAM_DIR:-$QV_BUILD/src}/$program" "$@" \
       >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt") &
   PROGRAM_PID=$!
 }
