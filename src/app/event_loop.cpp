@@ -227,7 +227,15 @@ class MainLoop {
         obey(*command, request);
       }
     }
-    if (song_.replayDue()) return;
+    // Where a replay lands (a seek's, or the start's) the position jumps.
+    if (song_.replayDue()) {
+      replayTold_ = false;
+      return;
+    }
+    if (!replayTold_) {
+      player_->seeked(place);
+      replayTold_ = true;
+    }
     player_->publish({.measure = playing.measure,
                       .paused = song_.pausedByUser(),
                       .volume = volume_,
@@ -278,6 +286,7 @@ class MainLoop {
   SleepTimer sleep_;
   std::string sleepsAt_;  // the time of day it runs out, for the media player
   bool sleptOut_ = false;
+  bool replayTold_ = true;  // the media player has heard where the last replay landed
   std::string stateShown_;
   uint64_t stateDrawsSeen_ = 0;
   std::string clockShown_;

@@ -300,6 +300,11 @@ void MprisService::publish(const PlayerState& state) {
                                       const_cast<char**>(changed));
 }
 
+void MprisService::seeked(int64_t positionMicroseconds) {
+  if (bus_ == nullptr) return;
+  sd_bus_emit_signal(bus_, kObjectPath, kPlayerInterface, "Seeked", "x", positionMicroseconds);
+}
+
 bool raiseRunningPlayer(const std::string& busName) {
   // The name comes from a file in the working directory: only a media
   // player's name is called.

@@ -77,6 +77,9 @@ class MprisService {
   std::vector<PlayerRequest> process(int64_t positionMicroseconds);
   // Tells the bus when the section, the pause or the volume has changed.
   void publish(const PlayerState& state);
+  // Tells the bus that the song has jumped to `positionMicroseconds` of its
+  // section: the position moves on its own otherwise, and is never sent.
+  void seeked(int64_t positionMicroseconds);
 
   // Method and property handlers of the vtables; sd-bus calls them.
   struct Handlers;

@@ -167,10 +167,15 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
     /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
     string:org.mpris.MediaPlayer2.Player string:CanSeek | sed 's/^ *variant *//')" = "boolean true" ] ||
     fail "$player: CanSeek"
+  dbus-monitor --session "type='signal',member='Seeked'" >"$E2E_DIR/seeked-$player.txt" 2>&1 &
+  own_process $!
   first=$(($(title_section "$player") * 32))
   playerctl -p "$player" position 60
   await_position $((first + 15)) $((first + 16)) "$player: position 60"
   poll_until 10 "$player: the position to read 60 s" place_in "$player" 60 68
+  # Where the jump lands is told, in microseconds.
+  poll_until 10 "$player: Seeked to be told where position 60 landed" \
+    grep -qE 'int64 6[0-7][0-9]{6}$' "$E2E_DIR/seeked-$player.txt"
   playerctl -p "$player" position 8+
   await_position $((first + 17)) $((first + 19)) "$player: position 8+"
   # Seeks that leave the section land in the section before or after.
