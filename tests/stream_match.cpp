@@ -1,9 +1,13 @@
 // Finds where a rendered stream begins inside what the sound device wrote,
 // and checks that the device wrote the whole render from there on. The device
 // writes silence while it is paused at start-up, so the two are aligned on
-// the render's first bytes that are not silence.
+// the render's first bytes that are not silence. With --halved the device
+// is to have played every sample of the render halved, rounded down, as the
+// volume 0.5 plays it.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -19,12 +23,24 @@ constexpr size_t kProbeBytes = 4096;
 
 }  // namespace
 
+void halve(std::vector<char>& bytes) {
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int16_t sample;
+    std::memcpy(&sample, &bytes[i], 2);
+    sample = static_cast<int16_t>(sample >> 1);
+    std::memcpy(&bytes[i], &sample, 2);
+  }
+}
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: stream_match RENDER DEVICE_OUTPUT\n");
+  const bool halved = argc == 4 && std::strcmp(argv[1], "--halved") == 0;
+  if (argc != 3 && !halved) {
+    std::fprintf(stderr, "usage: stream_match [--halved] RENDER DEVICE_OUTPUT\n");
     return 2;
   }
-  const std::vector<char> render = readAll(argv[1]);
+  if (halved) ++argv;
+  std::vector<char> render = readAll(argv[1]);
+  if (halved) halve(render);
   const std::vector<char> device = readAll(argv[2]);
   const auto firstSound = std::find_if(render.begin(), render.end(), [](char b) { return b != 0; });
   if (render.end() - firstSound < static_cast<long>(kProbeBytes)) {

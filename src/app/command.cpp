@@ -24,6 +24,14 @@ std::optional<Command> commandForKey(SDLKey key, bool pausedByUser) {
       return Command::jump;
     case SDLK_r:
       return Command::restart;
+    // Beside each other on most keyboards; + is = unshifted.
+    case SDLK_s:
+      return Command::sleep;
+    case SDLK_MINUS:
+      return Command::quieter;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+      return Command::louder;
     default:
       return std::nullopt;
   }
@@ -45,6 +53,11 @@ std::optional<Command> commandForCall(PlayerCall call, bool pausedByUser) {
       return Command::back;
     case PlayerCall::quit:
       return Command::quit;
+    case PlayerCall::volume:
+      return Command::volume;
+    case PlayerCall::seek:
+    case PlayerCall::setPosition:
+      return Command::seek;
     case PlayerCall::raise:
       return std::nullopt;
   }

@@ -17,6 +17,11 @@ enum class Command {
   forward,  // 64 measures on
   restart,  // the start of the second section
   jump,     // to a measure asked for at the prompt
+  quieter,  // the volume a tenth down
+  louder,   // the volume a tenth up
+  volume,   // the volume the media player asks for
+  seek,     // the jump to the measure a media player's Seek or SetPosition names
+  sleep,    // the sleep timer's next setting
   quit,
 };
 

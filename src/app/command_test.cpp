@@ -18,6 +18,10 @@ TEST(Command, KeysGiveTheCommandsOfTheKeyTable) {
       {SDLK_n, false, Command::forward},
       {SDLK_j, false, Command::jump},
       {SDLK_r, true, Command::restart},
+      {SDLK_s, true, Command::sleep},
+      {SDLK_MINUS, false, Command::quieter},
+      {SDLK_EQUALS, true, Command::louder},
+      {SDLK_PLUS, false, Command::louder},
       // Only the whole symbol counts here: keypad minus (269) ends a prompt
       // through its low 8 bits, but is no key of the song.
       {SDLK_RETURN, false, std::nullopt},
@@ -48,6 +52,9 @@ TEST(Command, MediaPlayerCallsGiveTheCommandsOfTheirKeys) {
       {PlayerCall::next, true, Command::forward},
       {PlayerCall::previous, false, Command::back},
       {PlayerCall::quit, false, Command::quit},
+      {PlayerCall::volume, true, Command::volume},
+      {PlayerCall::seek, false, Command::seek},
+      {PlayerCall::setPosition, true, Command::seek},
       {PlayerCall::raise, false, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,8 @@ namespace quorvane {
 // player when there is one, the jump prompt while it is open, and the clock
 // unless the user has paused. Keys and the media player's calls become the
 // same commands, obeyed in the same place of the pass.
-void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout,
+// `sleepMinutes` (0: none) sets the sleep timer at the start.
+void runMainLoop(Engine& engine, SdlHost& host, const ScreenLayout& layout, double sleepMinutes,
                  MprisService* player = nullptr);
 
 }  // namespace quorvane

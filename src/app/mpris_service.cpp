@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/section_track.h"
 #include "score/audio_format.h"
 #include "score/clock_text.h"
 
@@ -22,25 +23,24 @@ constexpr const char* kArtist = "quorvane";
 // A bus that does not answer within this time is no bus: the song must not
 // wait on it at start-up.
 constexpr uint64_t kCallTimeoutMicroseconds = 2'000'000;
-constexpr int64_t kMeasureMicroseconds = int64_t{kSecondsPerMeasure} * 1'000'000;
 
 MprisService& serviceOf(void* userdata) {
   return *static_cast<MprisService*>(userdata);
 }
 
 std::string trackPath(uint32_t measure) {
-  return "/org/quorvane/measure/" + std::to_string(measure);
+  return "/org/quorvane/section/" + std::to_string(trackOf(measure));
 }
 
-// The clock as the window shows it at the measure's start, with the measure.
-std::string titleOf(uint32_t measure) {
-  std::string clock = clockText(measure, 0);
+// The section and the clock as the window shows it at the section's start,
+// and the sleep timer, which sound menus show only in the title.
+std::string titleOf(uint32_t measure, const std::string& sleepsAt) {
+  const uint32_t section = trackOf(measure);
+  std::string clock = clockText(section * kMeasuresPerSection, 0);
   clock.erase(clock.find_last_not_of(' ') + 1);
-  return "Measure " + std::to_string(measure) + ", " + clock;
-}
-
-std::string albumOf(uint32_t measure) {
-  return "Section " + std::to_string(measure / kMeasuresPerSection);
+  std::string title = "Section " + std::to_string(section) + ", " + clock;
+  if (!sleepsAt.empty()) title += ", sleeps at " + sleepsAt;
+  return title;
 }
 
 }  // namespace
@@ -49,13 +49,29 @@ std::string albumOf(uint32_t measure) {
 struct MprisService::Handlers {
   template <PlayerCall call>
   static int take(sd_bus_message* message, void* userdata, sd_bus_error*) {
-    serviceOf(userdata).calls_.push_back(call);
+    serviceOf(userdata).calls_.push_back({.call = call});
     return sd_bus_reply_method_return(message, "");
   }
 
-  // Seeking within a measure is not a thing the song does; the player says
-  // CanSeek false, and these calls change nothing.
-  static int ignore(sd_bus_message* message, void*, sd_bus_error*) {
+  static int seek(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    int64_t offset = 0;
+    const int r = sd_bus_message_read(message, "x", &offset);
+    if (r < 0) return r;
+    serviceOf(userdata).calls_.push_back({.call = PlayerCall::seek, .microseconds = offset});
+    return sd_bus_reply_method_return(message, "");
+  }
+
+  // A position for a track that is no longer playing is ignored, as the
+  // protocol asks.
+  static int setPosition(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    const char* track = nullptr;
+    int64_t place = 0;
+    const int r = sd_bus_message_read(message, "ox", &track, &place);
+    if (r < 0) return r;
+    MprisService& service = serviceOf(userdata);
+    if (trackPath(service.state_.measure) == track) {
+      service.calls_.push_back({.call = PlayerCall::setPosition, .microseconds = place});
+    }
     return sd_bus_reply_method_return(message, "");
   }
 
@@ -97,6 +113,22 @@ struct MprisService::Handlers {
     return sd_bus_message_append(reply, "d", 1.0);
   }
 
+  static int volume(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                    void* userdata, sd_bus_error*) {
+    return sd_bus_message_append(reply, "d", serviceOf(userdata).state_.volume);
+  }
+
+  // The volume asked for is the main loop's to set, as the keys set it; the
+  // property changes once it has.
+  static int setVolume(sd_bus*, const char*, const char*, const char*, sd_bus_message* value,
+                       void* userdata, sd_bus_error*) {
+    double asked = 0;
+    const int r = sd_bus_message_read(value, "d", &asked);
+    if (r < 0) return r;
+    serviceOf(userdata).calls_.push_back({.call = PlayerCall::volume, .volume = asked});
+    return 0;
+  }
+
   static int playbackStatus(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                             void* userdata, sd_bus_error*) {
     return text(reply, serviceOf(userdata).state_.paused ? "Paused" : "Playing");
@@ -112,14 +144,20 @@ struct MprisService::Handlers {
     const MprisService& service = serviceOf(userdata);
     const uint32_t measure = service.state_.measure;
     const std::string track = trackPath(measure);
-    const std::string title = titleOf(measure);
-    const std::string album = albumOf(measure);
+    const std::string title = titleOf(measure, service.state_.sleepsAt);
     int r = sd_bus_message_open_container(reply, 'a', "{sv}");
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:trackid", "o", track.c_str());
-    if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:length", "x", kMeasureMicroseconds);
+    if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "mpris:length", "x", kTrackMicroseconds);
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:title", "s", title.c_str());
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:artist", "as", 1, kArtist);
-    if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s", album.c_str());
+    if (r >= 0) {
+      r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s",
+                                service.identity_.identity.c_str());
+    }
+    if (r >= 0 && !service.state_.sleepsAt.empty()) {
+      const std::string comment = "Sleeps at " + service.state_.sleepsAt;
+      r = sd_bus_message_append(reply, "{sv}", "xesam:comment", "as", 1, comment.c_str());
+    }
     if (r >= 0 && !service.artUrl_.empty()) {
       r = sd_bus_message_append(reply, "{sv}", "mpris:artUrl", "s", service.artUrl_.c_str());
     }
@@ -156,8 +194,8 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_METHOD("Stop", "", "", H::take<PlayerCall::stop>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Next", "", "", H::take<PlayerCall::next>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Previous", "", "", H::take<PlayerCall::previous>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Seek", "x", "", H::ignore, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetPosition", "ox", "", H::ignore, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Seek", "x", "", H::seek, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetPosition", "ox", "", H::setPosition, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("OpenUri", "s", "", H::openUri, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("Seeked", "x", 0),
     SD_BUS_PROPERTY("PlaybackStatus", "s", H::playbackStatus, 0, kChanges),
@@ -167,13 +205,12 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_PROPERTY("Rate", "d", H::one, 0, kConst),
     SD_BUS_PROPERTY("MinimumRate", "d", H::one, 0, kConst),
     SD_BUS_PROPERTY("MaximumRate", "d", H::one, 0, kConst),
-    // The song is mixed at its one level; the desktop's own volume is for the rest.
-    SD_BUS_PROPERTY("Volume", "d", H::one, 0, kConst),
+    SD_BUS_WRITABLE_PROPERTY("Volume", "d", H::volume, H::setVolume, 0, kChanges),
     SD_BUS_PROPERTY("CanGoNext", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanGoPrevious", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanPlay", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanPause", "b", H::yes, 0, kConst),
-    SD_BUS_PROPERTY("CanSeek", "b", H::no, 0, kConst),
+    SD_BUS_PROPERTY("CanSeek", "b", H::yes, 0, kConst),
     SD_BUS_PROPERTY("CanControl", "b", H::yes, 0, kConst),
     SD_BUS_VTABLE_END,
 };
@@ -229,7 +266,7 @@ MprisService::~MprisService() {
   sd_bus_flush_close_unref(bus_);
 }
 
-std::vector<PlayerCall> MprisService::process(int64_t positionMicroseconds) {
+std::vector<PlayerRequest> MprisService::process(int64_t positionMicroseconds) {
   if (bus_ == nullptr) return {};
   positionMicroseconds_ = positionMicroseconds;
   int result = 0;
@@ -246,18 +283,26 @@ std::vector<PlayerCall> MprisService::process(int64_t positionMicroseconds) {
 }
 
 void MprisService::publish(const PlayerState& state) {
-  if (bus_ == nullptr || (published_ && state == state_)) return;
-  const bool measureMoved = !published_ || state.measure != state_.measure;
+  if (bus_ == nullptr) return;
+  const bool trackMoved = !published_ || trackOf(state.measure) != trackOf(state_.measure) ||
+                          state.sleepsAt != state_.sleepsAt;
   const bool pauseMoved = !published_ || state.paused != state_.paused;
+  const bool volumeMoved = !published_ || state.volume != state_.volume;
   state_ = state;
+  if (published_ && !trackMoved && !pauseMoved && !volumeMoved) return;
   published_ = true;
-  if (measureMoved && pauseMoved) {
-    sd_bus_emit_properties_changed(bus_, kObjectPath, kPlayerInterface, "PlaybackStatus",
-                                   "Metadata", nullptr);
-  } else {
-    sd_bus_emit_properties_changed(bus_, kObjectPath, kPlayerInterface,
-                                   measureMoved ? "Metadata" : "PlaybackStatus", nullptr);
-  }
+  const char* changed[4] = {};
+  size_t count = 0;
+  if (pauseMoved) changed[count++] = "PlaybackStatus";
+  if (trackMoved) changed[count++] = "Metadata";
+  if (volumeMoved) changed[count++] = "Volume";
+  sd_bus_emit_properties_changed_strv(bus_, kObjectPath, kPlayerInterface,
+                                      const_cast<char**>(changed));
+}
+
+void MprisService::seeked(int64_t positionMicroseconds) {
+  if (bus_ == nullptr) return;
+  sd_bus_emit_signal(bus_, kObjectPath, kPlayerInterface, "Seeked", "x", positionMicroseconds);
 }
 
 bool raiseRunningPlayer(const std::string& busName) {

@@ -10,12 +10,36 @@ typedef struct sd_bus_slot sd_bus_slot;
 namespace quorvane {
 
 // The calls of a media player control that the program answers.
-enum class PlayerCall { playPause, play, pause, stop, next, previous, raise, quit };
+enum class PlayerCall {
+  playPause,
+  play,
+  pause,
+  stop,
+  next,
+  previous,
+  raise,
+  quit,
+  volume,
+  seek,
+  setPosition,
+};
 
-// What the sound menu shows of the song.
+// A call with what it asks for: the volume, the microseconds to seek by, or
+// the place in the track playing to set.
+struct PlayerRequest {
+  PlayerCall call;
+  double volume = 0;
+  int64_t microseconds = 0;
+};
+
+// What the sound menu shows of the song: its tracks are the sections (see
+// section_track.h).
 struct PlayerState {
   uint32_t measure = 0;
   bool paused = false;
+  double volume = 1;
+  // The time of day the sleep timer runs out ("23:30"), empty when it is off.
+  std::string sleepsAt;
   bool operator==(const PlayerState&) const = default;
 };
 
@@ -48,11 +72,14 @@ class MprisService {
 
   // Answers whatever has arrived, without waiting, and returns the calls in
   // the order they came. A question for the position is answered with
-  // `positionMicroseconds`, how far into the measure playing the sound is.
+  // `positionMicroseconds`, how far into the section playing the sound is.
   // A lost bus ends the service quietly; the music plays on.
-  std::vector<PlayerCall> process(int64_t positionMicroseconds);
-  // Tells the bus when the measure or the pause has changed.
+  std::vector<PlayerRequest> process(int64_t positionMicroseconds);
+  // Tells the bus when the section, the pause or the volume has changed.
   void publish(const PlayerState& state);
+  // Tells the bus that the song has jumped to `positionMicroseconds` of its
+  // section: the position moves on its own otherwise, and is never sent.
+  void seeked(int64_t positionMicroseconds);
 
   // Method and property handlers of the vtables; sd-bus calls them.
   struct Handlers;
@@ -66,7 +93,7 @@ class MprisService {
   std::string busName_;
   DesktopIdentity identity_;
   std::string artUrl_;
-  std::vector<PlayerCall> calls_;  // gathered within process()
+  std::vector<PlayerRequest> calls_;  // gathered within process()
   int64_t positionMicroseconds_ = 0;
   PlayerState state_{};
   bool published_ = false;

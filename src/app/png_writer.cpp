@@ -1,10 +1,8 @@
 #include "app/png_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cstdio>
+#include "app/setting_file.h"
 
 namespace quorvane {
 
@@ -65,15 +63,7 @@ std::vector<uint8_t> encodePng(const RgbPicture& picture) {
 bool writePngFile(const std::string& path, const RgbPicture& picture) {
   const std::vector<uint8_t> bytes = encodePng(picture);
   if (bytes.empty()) return false;
-  const std::string temporary = path + ".new";
-  const int fd =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  const bool closed = close(fd) == 0;
-  if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return writeWholeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace quorvane

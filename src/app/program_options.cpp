@@ -1,8 +1,24 @@
 #include "app/program_options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace quorvane {
+
+namespace {
+
+constexpr double kMostSleepMinutes = 24 * 60;
+
+// Minutes may have a fraction: "0.5" is half a minute.
+std::optional<double> parseSleepMinutes(std::string_view text) {
+  double minutes = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), minutes);
+  if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!(minutes > 0 && minutes <= kMostSleepMinutes)) return std::nullopt;
+  return minutes;
+}
+
+}  // namespace
 
 std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const* argv,
                                                   const char* environment, std::string& error) {
@@ -27,11 +43,23 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const* a
     options.clean = value == "1";
   }
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) != "--clean") {
-      error = "unknown option '" + std::string(argv[i]) + "' (try --help)";
+    const std::string_view argument(argv[i]);
+    if (argument == "--clean") {
+      options.clean = true;
+    } else if (argument == "--sleep") {
+      const std::optional<double> minutes =
+          i + 1 < argc ? parseSleepMinutes(argv[++i]) : std::nullopt;
+      if (!minutes) {
+        error =
+            "--sleep takes the minutes to play before the sound fades out and pauses, more than "
+            "0 and at most 1440 (a day)";
+        return std::nullopt;
+      }
+      options.sleepMinutes = *minutes;
+    } else {
+      error = "unknown option '" + std::string(argument) + "' (try --help)";
       return std::nullopt;
     }
-    options.clean = true;
   }
   return options;
 }
@@ -39,13 +67,14 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const* a
 std::string programUsage(const char* programName) {
   const std::string name(programName);
   return "usage: " + name +
-         " [--clean]\n"
+         " [--clean] [--sleep MINUTES]\n"
          "\n"
          "Plays an endless house song composed from the digits of pi, from where it\n"
          "last stopped.\n"
          "\n"
          "  --clean    the clean sound: faded cuts, -1 dBTP ceiling, broadcast level\n"
          "             (also QUORVANE_CLEAN=1)\n"
+         "  --sleep MINUTES  after MINUTES the sound fades out over 30 s and pauses\n"
          "  --help     this text\n"
          "  --version  the version\n"
          "\n"

@@ -8,7 +8,8 @@ namespace quorvane {
 struct ProgramOptions {
   enum class Action { kPlay, kHelp, kVersion };
   Action action = Action::kPlay;
-  bool clean = false;  // the clean sound: `--clean` or QUORVANE_CLEAN=1
+  bool clean = false;       // the clean sound: `--clean` or QUORVANE_CLEAN=1
+  double sleepMinutes = 0;  // `--sleep MINUTES`: fade out and pause then; 0 never
 };
 
 // Reads the arguments after the program's name and QUORVANE_CLEAN

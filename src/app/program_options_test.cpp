@@ -15,6 +15,7 @@ TEST(ProgramOptions, ArgumentsAndEnvironmentChooseWhatToDo) {
     const char* environment;
     std::optional<Action> action;  // nothing: refused
     bool clean;
+    double sleepMinutes = 0;
   };
   const Case cases[] = {
       {{"quorvane"}, nullptr, Action::kPlay, false},
@@ -26,6 +27,15 @@ TEST(ProgramOptions, ArgumentsAndEnvironmentChooseWhatToDo) {
       {{"quorvane"}, "yes", std::nullopt, false},
       {{"quorvane", "--exact"}, nullptr, std::nullopt, false},
       {{"quorvane", "--clean", "extra"}, "1", std::nullopt, false},
+      {{"quorvane", "--sleep", "30"}, nullptr, Action::kPlay, false, 30},
+      {{"quorvane", "--sleep", "0.5", "--clean"}, nullptr, Action::kPlay, true, 0.5},
+      {{"quorvane", "--sleep", "1440"}, nullptr, Action::kPlay, false, 1440},
+      {{"quorvane", "--sleep"}, nullptr, std::nullopt, false},
+      {{"quorvane", "--sleep", "0"}, nullptr, std::nullopt, false},
+      {{"quorvane", "--sleep", "-5"}, nullptr, std::nullopt, false},
+      {{"quorvane", "--sleep", "1441"}, nullptr, std::nullopt, false},
+      {{"quorvane", "--sleep", "ten"}, nullptr, std::nullopt, false},
+      {{"quorvane", "--sleep", "--clean"}, nullptr, std::nullopt, false},
       // Asking for help or the version is never refused, whatever else is there.
       {{"quorvane", "--help"}, nullptr, Action::kHelp, false},
       {{"quorvane", "-h"}, nullptr, Action::kHelp, false},
@@ -45,13 +55,14 @@ TEST(ProgramOptions, ArgumentsAndEnvironmentChooseWhatToDo) {
     if (!options) continue;
     EXPECT_EQ(options->action, *c.action) << label;
     EXPECT_EQ(options->clean, c.clean) << label;
+    EXPECT_EQ(options->sleepMinutes, c.sleepMinutes) << label;
   }
 }
 
 TEST(ProgramOptions, UsageNamesTheProgramAndEveryOption) {
   const std::string usage = programUsage("quorvane-classic");
-  EXPECT_EQ(usage.rfind("usage: quorvane-classic [--clean]\n", 0), 0u) << usage;
-  for (const char* option : {"--clean", "--help", "--version", "man quorvane-classic"}) {
+  EXPECT_EQ(usage.rfind("usage: quorvane-classic [--clean] [--sleep MINUTES]\n", 0), 0u) << usage;
+  for (const char* option : {"--clean", "--sleep", "--help", "--version", "man quorvane-classic"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

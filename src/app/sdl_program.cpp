@@ -17,8 +17,10 @@
 #include "app/screen.h"
 #include "app/screen_saver.h"
 #include "app/sdl_host.h"
+#include "app/setting_file.h"
 #include "app/software_presentation.h"
 #include "app/text.h"
+#include "app/volume.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
 #include "song/engine.h"
@@ -164,6 +166,11 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
   if (options->clean) engine->mixer().makeClean();  // before the device starts
+  if (const std::optional<std::string> kept = readSettingFile(kVolumeFile)) {
+    if (const std::optional<double> volume = parseVolume(*kept)) {
+      engine->transport().startGain(gainOf(*volume));
+    }
+  }
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;
@@ -184,7 +191,7 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   showAboutScreen(*host, edition.screen);
   showPictureInSoundMenu(desktop);
   startSong(*engine);
-  runMainLoop(*engine, *host, edition.screen, desktop.player.get());
+  runMainLoop(*engine, *host, edition.screen, options->sleepMinutes, desktop.player.get());
   return leave(0);
 }
 

@@ -1,5 +1,6 @@
 #include "app/song_controls.h"
 
+#include "app/volume.h"
 #include "song/engine.h"
 #include "song/song_position.h"
 
@@ -22,8 +23,24 @@ void SongControls::restart() {
   seekRestart(engine_);
 }
 
+void SongControls::openJumpPrompt() {
+  engine_.transport().pause().holdForPrompt();
+}
+
 void SongControls::jump(std::string_view typed) {
   seekJump(engine_, typed);
+}
+
+void SongControls::setVolume(double volume) {
+  engine_.transport().setGain(gainOf(volume));
+}
+
+double SongControls::volume() const {
+  return volumeOfGain(engine_.transport().gain());
+}
+
+void SongControls::jumpTo(uint32_t measure) {
+  seekTo(engine_, measure);
 }
 
 bool SongControls::pausedByUser() const {

@@ -25,8 +25,17 @@ class SongControls {
   void back();
   void forward();
   void restart();
-  // To the measure typed at the prompt (see seekJump).
+  // j: the device stands still from the prompt's opening to its jump.
+  void openJumpPrompt();
+  // To the measure typed at the prompt (see seekJump); a pause or play asked
+  // for while the prompt was open holds after the jump.
   void jump(std::string_view typed);
+  // The media player's seeks: the jump that j makes, to `measure`.
+  void jumpTo(uint32_t measure);
+
+  // From 0 to 1, full volume playing the mix's bytes untouched.
+  void setVolume(double volume);
+  double volume() const;
 
   bool pausedByUser() const;
   // While a silent replay runs, the measure playing is one it passes through.

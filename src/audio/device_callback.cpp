@@ -46,6 +46,21 @@ const uint8_t* wholeBuffer(const PlayState& play, uint32_t) noexcept {
   return play.mainLoop.data();
 }
 
+void applyGain(uint8_t* bytes, uint32_t length, uint32_t from, uint32_t to) noexcept {
+  if (from == kUnityGain && to == kUnityGain) return;
+  const uint32_t frames = length / kBytesPerFrame;
+  for (uint32_t frame = 0; frame < frames; ++frame) {
+    const int64_t gain = int64_t{from} + (int64_t{to} - from) * frame / frames;
+    for (uint32_t i = frame * kBytesPerFrame; i < (frame + 1) * kBytesPerFrame; i += 2) {
+      int16_t sample;
+      std::memcpy(&sample, bytes + i, 2);
+      // An arithmetic shift: the gain never exceeds unity, so nothing clips.
+      sample = static_cast<int16_t>((sample * gain) >> 16);
+      std::memcpy(bytes + i, &sample, 2);
+    }
+  }
+}
+
 void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, uint8_t* stream,
                 int len) noexcept {
   const auto measureBytes = source == DeviceSource::kPreparedHalf ? preparedHalf : wholeBuffer;
@@ -95,6 +110,9 @@ void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, 
     play.loopPos.store(0, std::memory_order_relaxed);
     play.totalMeasure.store(measure + 1, std::memory_order_release);
   }
+  const uint32_t gain = play.gain.load(std::memory_order_relaxed);
+  applyGain(stream, written, play.appliedGain, gain);
+  play.appliedGain = gain;
 }
 
 }  // namespace quorvane

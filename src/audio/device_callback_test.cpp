@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "score/audio_format.h"
@@ -90,6 +92,44 @@ TEST_F(DeviceCallback, LateMeasureCountsOneDropoutAndPlaysOnInSilence) {
   play.oldMeasure = 8;
   EXPECT_EQ(request(16)[0], 0x21);
   EXPECT_EQ(play.dropOut, 1);
+}
+
+// The listener's volume: the samples scaled and rounded down, untouched at
+// unity, and the callback scales what it hands out, silence included.
+TEST(Gain, ScalesEverySampleRoundingDown) {
+  const std::vector<int16_t> samples = {0, 1, -1, 3, -3, 32767, -32768, 1000};
+  const struct {
+    uint32_t gain;
+    std::vector<int16_t> expected;
+  } cases[] = {
+      {kUnityGain, samples},
+      {kUnityGain / 2, {0, 0, -1, 1, -2, 16383, -16384, 500}},
+      {0, std::vector<int16_t>(samples.size(), 0)},
+  };
+  for (const auto& c : cases) {
+    std::vector<int16_t> scaled = samples;
+    applyGain(reinterpret_cast<uint8_t*>(scaled.data()), 2 * scaled.size(), c.gain, c.gain);
+    EXPECT_EQ(scaled, c.expected) << c.gain;
+  }
+}
+
+TEST(Gain, MovesInAStraightLineFromOneCallToTheNext) {
+  // Four stereo frames of 1000 from full volume down to silence.
+  std::vector<int16_t> frames(8, 1000);
+  applyGain(reinterpret_cast<uint8_t*>(frames.data()), 16, kUnityGain, 0);
+  EXPECT_EQ(frames, (std::vector<int16_t>{1000, 1000, 750, 750, 500, 500, 250, 250}));
+}
+
+TEST_F(DeviceCallback, HandsOutTheMeasureAtTheListenersGain) {
+  play.totalMeasure = 2;
+  keepUp();
+  play.gain = kUnityGain / 2;
+  request(kRequest);  // the ramp from full volume
+  const std::vector<uint8_t> stream = request(kRequest);
+  // Measure 2 plays half 1, whose samples are 0x2121; halved, 0x1090.
+  std::vector<int16_t> samples(kRequest / 2);
+  std::memcpy(samples.data(), stream.data(), kRequest);
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), 0x1090), kRequest / 2);
 }
 
 }  // namespace

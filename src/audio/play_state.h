@@ -12,6 +12,8 @@ namespace quorvane {
 
 // The song position and the play buffer, shared by the main thread and the
 // audio thread. See docs/ARCHITECTURE.md for who writes what and in which order.
+inline constexpr uint32_t kUnityGain = 65536;
+
 struct PlayState {
   // Made where the engine is made, on the main thread: the audio thread
   // never allocates.
@@ -22,7 +24,13 @@ struct PlayState {
   std::atomic<uint32_t> oldMeasure{0};    // measure whose successor has been prepared
   std::atomic<int32_t> dropOut{0};        // measures that began before they were ready
   std::atomic<int32_t> preLoadCount{0};   // measures still to replay silently
-  std::vector<uint8_t> mainLoop;          // two halves (one in the first edition)
+  // The listener's volume as a gain in 1/65536ths: at kUnityGain the device
+  // gets the mix's bytes untouched.
+  std::atomic<uint32_t> gain{kUnityGain};
+  // The gain the callback reached last, its own (set only before the device
+  // has run).
+  uint32_t appliedGain = kUnityGain;
+  std::vector<uint8_t> mainLoop;  // two halves (one in the first edition)
   // Set before the song starts for the clean mode; null plays the exact sound.
   std::unique_ptr<CleanMix> clean;
   // Set before the song starts to log every edge (offline renders only).

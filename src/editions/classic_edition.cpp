@@ -75,6 +75,11 @@ const Edition& classicEdition() {
           .clockX = 0,
           .clockLine = 10,
           .clockSize = kDrawTextSize,
+          // Between the panel's measure line and the picture, small enough
+          // that its 15 rows end above the picture's first.
+          .stateX = 0,
+          .stateLine = 12,
+          .stateSize = 12,
       },
   };
   return edition;

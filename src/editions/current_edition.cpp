@@ -106,6 +106,10 @@ const Edition& currentEdition() {
           .clockX = 470,
           .clockLine = 0,
           .clockSize = 45,
+          // Under the status line, above the picture.
+          .stateX = kStatusX,
+          .stateLine = kStatusLine + 1,
+          .stateSize = Host::kTextSize,
       },
   };
   return edition;

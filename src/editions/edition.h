@@ -34,6 +34,11 @@ struct ScreenLayout {
   int clockX;
   int clockLine;
   int clockSize;
+  // The player's state line (a pause, the sleep timer's time left), in the
+  // clock's grey.
+  int stateX;
+  int stateLine;
+  int stateSize;
 };
 
 // The seam between the two programs built from this tree: the song's rules

@@ -57,4 +57,9 @@ void seekJump(Engine& engine, std::string_view typed) {
   seek(engine, typedMeasure, kSeekReplay);
 }
 
+void seekTo(Engine& engine, uint32_t measure) {
+  seek(
+      engine, [measure](uint32_t) { return measure; }, kSeekReplay);
+}
+
 }  // namespace quorvane

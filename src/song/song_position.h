@@ -26,5 +26,9 @@ void seekRestart(Engine& engine);  // r: the start of the second section
 // range; text without a number jumps to the measure playing.
 // Main thread.
 void seekJump(Engine& engine, std::string_view typed);
+// The jump to a measure chosen by the program (the media player's seeks),
+// as j makes it.
+// Main thread.
+void seekTo(Engine& engine, uint32_t measure);
 
 }  // namespace quorvane

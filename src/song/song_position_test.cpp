@@ -252,5 +252,50 @@ TEST(PauseAndSeek, SpaceDuringAReplayKeepsTheSoundOffUntilBothHaveEnded) {
   }
 }
 
+// The jump prompt holds the device from its opening to its jump, through the
+// end of a replay; the user's pause or play asked for meanwhile is answered at
+// once and heard once the prompt has jumped.
+TEST(PauseAndSeek, ThePromptHoldsTheDeviceUntilItsJump) {
+  const struct {
+    const char* name;
+    bool pausedBefore;
+    bool replayRunning;
+    int togglesDuringPrompt;
+    bool pausedAfterJump;
+  } cases[] = {
+      {"playing", false, false, 0, false},
+      {"a replay running", false, true, 0, false},
+      {"paused before, nothing asked", true, false, 0, false},
+      {"paused during the prompt", false, false, 1, true},
+      {"paused and resumed during the prompt", false, true, 2, false},
+      {"resumed during the prompt", true, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SongRig rig(1, 1);
+    Engine& engine = playingAt(rig, 10);
+    PauseState& pause = engine.transport().pause();
+    pause.release();
+    if (c.pausedBefore) pause.toggleByUser();
+    if (c.replayRunning) seekBack(engine);
+    pause.holdForPrompt();
+    for (int i = 0; i < c.togglesDuringPrompt; ++i) {
+      pause.toggleByUser();
+      EXPECT_TRUE(rig.host.paused) << c.name << ": a play does not end the prompt's hold";
+    }
+    if (c.replayRunning) {
+      rig.play(1);
+      EXPECT_TRUE(rig.host.paused) << c.name << ": the replay's end keeps the prompt's hold";
+    }
+    rig.settle();
+    EXPECT_TRUE(rig.host.paused) << c.name;
+    seekJump(engine, "500");
+    EXPECT_EQ(pause.pausedByUser(), c.pausedAfterJump) << c.name;
+    const std::vector<uint32_t> prepared = rig.play(1);
+    ASSERT_FALSE(prepared.empty()) << c.name;
+    EXPECT_EQ(prepared.front(), 469u) << c.name;
+    EXPECT_EQ(rig.host.paused, c.pausedAfterJump) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -9,8 +9,8 @@
 namespace quorvane {
 
 // The song position as the device plays it: the only writer, on the main
-// thread, of totalMeasure, oldMeasure and preLoadCount, and the owner of the
-// device's pause. The device callback writes totalMeasure, loopPos and
+// thread, of totalMeasure, oldMeasure, preLoadCount and the gain, and the
+// owner of the device's pause. The device callback writes totalMeasure, loopPos and
 // dropOut through feed alone (see docs/ARCHITECTURE.md for the order).
 // The main thread changes totalMeasure and preLoadCount only under the audio
 // lock or while the device has never run.
@@ -101,6 +101,17 @@ class Transport {
     play_.preLoadCount.store(due - 1, std::memory_order_release);
     return due - 1;
   }
+
+  // The listener's volume as the callback's gain (kUnityGain: the mix's bytes).
+  // Main thread.
+  void setGain(uint32_t gain) { play_.gain.store(gain, std::memory_order_relaxed); }
+  // Before the device has run: the gain it starts at, with no ramp to it.
+  // Main thread.
+  void startGain(uint32_t gain) {
+    setGain(gain);
+    play_.appliedGain = gain;
+  }
+  uint32_t gain() const { return play_.gain.load(std::memory_order_relaxed); }
 
   // Main thread.
   PauseState& pause() { return pause_; }

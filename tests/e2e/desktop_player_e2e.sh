@@ -1,6 +1,7 @@
 # The programs on the desktop, driven as a sound menu drives them: playerctl
-# on a private session bus finds each edition, reads its measure, pauses,
-# resumes and skips it as the keys do, also while the jump prompt is open; a
+# on a private session bus finds each edition, reads its section and the place
+# in it, pauses, resumes, skips and seeks it as the keys do, also while the
+# jump prompt holds it; a
 # second start in the same directory brings the first forward and ends; a
 # killed program leaves no lock behind; the screen saver comes on while the
 # music plays; without a session bus the music plays as ever.
@@ -31,20 +32,29 @@ clock_of() {
   printf '%04dh %02dm %02ds' $((seconds / 3600)) $((seconds / 60 % 60)) $((seconds % 60))
 }
 
-# title_measure PLAYER: the measure the title names, after checking that the
-# title, the track and the album, read together, all describe it.
-title_measure() {
-  local player=$1 title track album measure
+# title_section PLAYER: the section the title names, after checking that the
+# title and the track, read together, both describe it.
+title_section() {
+  local player=$1 title track album section
   IFS='|' read -r title track album < <(playerctl -p "$player" metadata \
     --format '{{xesam:title}}|{{mpris:trackid}}|{{xesam:album}}')
-  [[ $title =~ ^Measure\ ([0-9]+),\ (.*)$ ]] || fail "$player: title '$title'"
-  measure=${BASH_REMATCH[1]}
-  [ "${BASH_REMATCH[2]}" = "$(clock_of "$measure")" ] ||
-    fail "$player: title '$title' shows another clock than $(clock_of "$measure")"
+  [[ $title =~ ^Section\ ([0-9]+),\ (.*)$ ]] || fail "$player: title '$title'"
+  section=${BASH_REMATCH[1]}
+  [ "${BASH_REMATCH[2]}" = "$(clock_of $((section * 32)))" ] ||
+    fail "$player: title '$title' shows another clock than $(clock_of $((section * 32)))"
   # playerctl quotes an object path.
-  [ "$track" = "'/org/quorvane/measure/$measure'" ] || fail "$player: track $track under '$title'"
-  [ "$album" = "Section $((measure / 32))" ] || fail "$player: album $album under '$title'"
-  echo "$measure"
+  [ "$track" = "'/org/quorvane/section/$section'" ] || fail "$player: track $track under '$title'"
+  [ "$album" = "$identity" ] || fail "$player: album $album under '$title'"
+  echo "$section"
+}
+
+# place_in PLAYER LOW HIGH: the sound menu's position, in seconds into the
+# section, lies in LOW..HIGH.
+place_in() {
+  local place
+  place=$(playerctl -p "$1" position 2>/dev/null || true)
+  POLL_SEEN="position '$place'"
+  [ -n "$place" ] && awk -v p="$place" -v l="$2" -v h="$3" 'BEGIN { exit !(p >= l && p <= h) }'
 }
 
 # root_property PLAYER NAME: a property of the root interface, as text.
@@ -62,11 +72,11 @@ player_status_is() {
   [ "$(playerctl -p "$1" status 2>/dev/null || true)" = "$2" ]
 }
 
-# title_at_least PLAYER MEASURE: the title names MEASURE or a later one.
+# title_at_least PLAYER SECTION: the title names SECTION or a later one.
 title_at_least() {
   local at
-  at=$(title_measure "$1")
-  POLL_SEEN="the title names measure $at"
+  at=$(title_section "$1")
+  POLL_SEEN="the title names section $at"
   [ "$at" -ge "$2" ]
 }
 
@@ -109,10 +119,13 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   follower_pid=$!
   own_process "$follower_pid"
 
-  # The title follows the measure as the song plays.
-  first=$(title_measure "$player")
-  poll_until 30 "$player: the title to move on from measure $first" \
-    title_at_least "$player" $((first + 2))
+  # A track is a section: its length is 128 s, the title names the section
+  # of the measure playing and the position is the place in it.
+  [ "$(playerctl -p "$player" metadata mpris:length)" = 128000000 ] || fail "$player: length"
+  at=$(stored_position)
+  [ "$(title_section "$player")" = $((at / 32)) ] || fail "$player: the title at measure $at"
+  place_in "$player" $(((at % 32) * 4 - 8)) $(((at % 32) * 4 + 8)) ||
+    fail "$player: $POLL_SEEN at measure $at"
 
   # play-pause is space: the song and its title stand still, then go on.
   playerctl -p "$player" play-pause
@@ -127,10 +140,6 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   playerctl -p "$player" play-pause
   expect_status "$player" Playing
   wait_for_position $((held + 2)) 20
-  kill "$follower_pid"
-  wait "$follower_pid" 2>/dev/null || true
-  [ "$(grep -c '^Playing Measure' "$E2E_DIR/told.txt")" -ge 4 ] ||
-    fail "$player: the measures were not told: $(cat "$E2E_DIR/told.txt")"
   grep -A 100 '^Paused' "$E2E_DIR/told.txt" | grep -q '^Playing' ||
     fail "$player: the pause and the resume were not told: $(cat "$E2E_DIR/told.txt")"
 
@@ -139,27 +148,69 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   playerctl -p "$player" next
   await_position $((before + 63)) $((before + 67)) "$player: next"
   poll_until 10 "$player: the title to follow next from $before" \
-    title_at_least "$player" $((before + 62))
-  at=$(title_measure "$player")
-  [ "$at" -le $((before + 67)) ] || fail "$player: the title names measure $at after next from $before"
+    title_at_least "$player" $(((before + 62) / 32))
+  at=$(title_section "$player")
+  [ "$at" -le $(((before + 67) / 32)) ] ||
+    fail "$player: the title names section $at after next from $before"
+  poll_until 5 "$player: the new section to be told" grep -q "^Playing Section $at," \
+    "$E2E_DIR/told.txt"
+  kill "$follower_pid"
+  wait "$follower_pid" 2>/dev/null || true
   before=$(stored_position)
   playerctl -p "$player" previous
   sleep 1
   await_position "$before" $((before + 2)) "$player: previous"
 
+  # The position and Seek jump as j does, to the measure that holds the
+  # place asked for: 60 s is the section's 16th measure, 15 after its first.
+  [ "$(dbus-send --session --print-reply=literal --dest="org.mpris.MediaPlayer2.$player" \
+    /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
+    string:org.mpris.MediaPlayer2.Player string:CanSeek | sed 's/^ *variant *//')" = "boolean true" ] ||
+    fail "$player: CanSeek"
+  dbus-monitor --session "type='signal',member='Seeked'" >"$E2E_DIR/seeked-$player.txt" 2>&1 &
+  own_process $!
+  first=$(($(title_section "$player") * 32))
+  playerctl -p "$player" position 60
+  await_position $((first + 15)) $((first + 16)) "$player: position 60"
+  poll_until 10 "$player: the position to read 60 s" place_in "$player" 60 68
+  # Where the jump lands is told, in microseconds.
+  poll_until 10 "$player: Seeked to be told where position 60 landed" \
+    grep -qE 'int64 6[0-7][0-9]{6}$' "$E2E_DIR/seeked-$player.txt"
+  playerctl -p "$player" position 8+
+  await_position $((first + 17)) $((first + 19)) "$player: position 8+"
+  # Seeks that leave the section land in the section before or after.
+  playerctl -p "$player" position 100-
+  await_position $((first - 8)) $((first - 5)) "$player: position 100- from measure 17"
+  poll_until 10 "$player: the title to name the section before" \
+    title_at_least "$player" $((first / 32 - 1))
+  [ "$(title_section "$player")" = $((first / 32 - 1)) ] || fail "$player: the section after 100-"
+
   # The jump prompt is a state of the main loop, not a loop of its own: while
-  # it is open the song plays on and the sound menu is answered and obeyed,
-  # and its Return makes the jump.
+  # it is open the song stands still, the sound menu is answered and its
+  # pause or play is what the song does once Return has made the jump.
   press "$window" j
   xdotool type --delay 80 "4000"
   playerctl -p "$player" pause
   expect_status "$player" Paused
   playerctl -p "$player" play
   expect_status "$player" Playing
-  before=$(stored_position)
-  wait_for_position $((before + 2)) 20
+  held=$(stored_position)
+  wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
+  [ "$(stored_position)" = "$held" ] || fail "$player: the song moved on while the prompt was open"
   press "$window" Return
   await_position 4000 4002 "$player: the jump typed while the sound menu paused and resumed"
+  expect_status "$player" Playing
+  press "$window" j
+  xdotool type --delay 80 "5000"
+  playerctl -p "$player" pause
+  expect_status "$player" Paused
+  press "$window" Return
+  await_position 5000 5000 "$player: the jump typed while the sound menu paused"
+  wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
+  [ "$(stored_position)" = 5000 ] || fail "$player: the pause asked for at the prompt did not hold"
+  expect_status "$player" Paused
+  playerctl -p "$player" play
+  wait_for_position 5002 20
 
   # A second start in the same directory brings the first forward, over the
   # window that had the focus, and ends.

@@ -95,3 +95,13 @@ press() {
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   xdotool key --delay 60 "$@"
 }
+
+# quit_edition WINDOW WHAT: Escape ends the program with status 0; then the
+# display and the scratch data go, ready for the next edition.
+quit_edition() {
+  press "$1" Escape
+  wait_for_exit 10
+  [ "$EXIT_STATUS" = 0 ] || fail "$2: Escape ended with $EXIT_STATUS"
+  stop_display
+  rm -rf "$E2E_DIR/data"
+}

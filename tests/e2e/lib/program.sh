@@ -51,7 +51,8 @@ prepare_data() {
   rm -rf "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete"
 }
 
-# start_program PROGRAM: runs it in the scratch data directory, sound to a file.
+# start_program PROGRAM [ARGUMENTS...]: runs it in the scratch data
+# directory, sound to a file.
 # SDL's dummy audio driver writes past its buffer with our request size (an SDL
 # bug that valgrind shows), so the tests use the disk driver. PROGRAM_DIR and
 # RUN_AS (a command prefix such as setpriv's) change where it comes from and
@@ -60,10 +61,11 @@ prepare_data() {
 # id.
 start_program() {
   local program=$1
+  shift
   log_file "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt"
   (cd "$E2E_DIR/data" &&
     exec setsid env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_DIR/sound.raw" \
-      ${RUN_AS:-} "${PROGRAM_DIR:-$QV_BUILD/src}/$program" \
+      ${RUN_AS:-} "${PROGRAM_DIR:-$QV_BUILD/src}/$program" "$@" \
       >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt") &
   PROGRAM_PID=$!
 }
@@ -105,15 +107,15 @@ sound_bytes_at_least() {
   [ "$(file_size "$E2E_DIR/sound.raw")" -ge "$1" ]
 }
 
-# wait_for_render RENDER SECONDS: until the device output holds the whole
-# RENDER. The paused device writes silence through the start-up replay, whose
+# wait_for_render RENDER SECONDS [--halved]: until the device output holds
+# the whole RENDER (with every sample halved). The paused device writes silence through the start-up replay, whose
 # length depends on the machine's load, so a count of bytes is no measure.
 wait_for_render() {
   POLL_EVERY=0.5 poll_until "$2" "the device output to hold the render ${1#"$E2E_DIR"/}" \
-    holds_render "$1"
+    holds_render "$1" ${3:-}
 }
 
-holds_render() { POLL_SEEN=$("$QV_STREAM_MATCH" "$1" "$E2E_DIR/sound.raw" 2>&1); }
+holds_render() { POLL_SEEN=$("$QV_STREAM_MATCH" ${2:-} "$1" "$E2E_DIR/sound.raw" 2>&1); }
 
 # sound_played: the device has written something other than silence.
 sound_played() { [ "$(tr -d '\0' <"$E2E_DIR/sound.raw" 2>/dev/null | head -c 1 | wc -c)" = 1 ]; }
