@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "offline/offline_host.h"
-#include "testing/scratch_directory.h"
 #include "testing/material_fixture.h"
+#include "testing/scratch_directory.h"
 #include "testing/wav_fixture.h"
 
 namespace quorvane {
