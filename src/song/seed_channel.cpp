@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pidigits/digit_run.h"
 #include "score/audio_format.h"
 #include "song/flag_wait.h"
 
@@ -32,15 +33,41 @@ void SeedChannel::handOff(uint32_t m) {
   const uint32_t position = m & kPiPositionMask;
   shown_.piPos = position;
   start(static_cast<int32_t>(position));
-  earlyDigits_.request(piPosition(nextHandOff(m)));
+  askAhead(m);
+}
+
+void SeedChannel::askAhead(uint32_t m) {
+  if (digits_.useReferenceArithmetic) return;
+  if (replayHandOffsLeft_ > 0) {
+    --replayHandOffsLeft_;
+    return;
+  }
+  const uint32_t next = nextHandOff(m);
+  if (earlyDigits_.asked(piPosition(next + (kAheadLead - 1) * kMeasuresPerGroup))) return;
+  requestHandOffs(next, kAheadLead - 1 + kAheadRun);
 }
 
 void SeedChannel::requestReplay(uint32_t first, uint32_t count) {
+  if (digits_.useReferenceArithmetic) return;
   // Counted, not compared, as measures wrap at 2^32.
-  const uint32_t firstHandOff = nextHandOff(first);
+  const uint32_t firstHandOff = first % kMeasuresPerGroup == 0 ? first : nextHandOff(first);
   const uint32_t handOffs = (nextHandOff(first + count) - firstHandOff) / kMeasuresPerGroup + 1;
-  for (uint32_t i = 0; i < handOffs; ++i) {
-    earlyDigits_.request(piPosition(firstHandOff + i * kMeasuresPerGroup));
+  replayHandOffsLeft_ = handOffs;
+  requestHandOffs(firstHandOff, handOffs);
+}
+
+void SeedChannel::requestHandOffs(uint32_t firstHandOff, uint32_t count) {
+  // One run for each stretch of consecutive positions: the top bits cleared
+  // start the positions again from 0.
+  uint32_t begin = 0;
+  for (uint32_t i = 1; i <= count; ++i) {
+    const bool ends =
+        i == count || piPosition(firstHandOff + i * kMeasuresPerGroup) !=
+                          piPosition(firstHandOff + (i - 1) * kMeasuresPerGroup) + kRunStride;
+    if (!ends) continue;
+    earlyDigits_.requestRun(piPosition(firstHandOff + begin * kMeasuresPerGroup),
+                            static_cast<int32_t>(i - begin));
+    begin = i;
   }
 }
 
