@@ -36,13 +36,16 @@ SongSession::SongSession(const SongOptions& options, const char* command)
       positions_(options.start, options.start),
       engine_(host_, *options.edition, positions_, options.dataDirectory) {
   if (options.clean) engine_.mixer().makeClean();
+  // Digits ahead of the render's end would never be used; the measure after
+  // the last may be prepared before the last bytes go out.
+  engine_.seeds().askAheadThrough(static_cast<uint32_t>(options.start) + options.measures);
 }
 
 void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {
   const bool clean = engine_.mixer().clean() != nullptr;
-  engine_.mixer().logEdges(
-      std::make_unique<EdgeLog>(std::move(sink), clean ? TruePeakLimiter::kLatencyFrames : 0,
-                                clean ? CleanMix::kBroadcastGain : 1.0));
+  engine_.mixer().logEdges(std::make_unique<EdgeLog>(std::move(sink),
+                                                     clean ? TruePeakLimiter::kLatencyFrames : 0,
+                                                     clean ? CleanMix::kBroadcastGain : 1.0));
 }
 
 bool SongSession::start() {

@@ -1,5 +1,6 @@
 #include "song/seed_channel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pidigits/digit_run.h"
@@ -43,8 +44,15 @@ void SeedChannel::askAhead(uint32_t m) {
     return;
   }
   const uint32_t next = nextHandOff(m);
-  if (earlyDigits_.asked(piPosition(next + (kAheadLead - 1) * kMeasuresPerGroup))) return;
-  requestHandOffs(next, kAheadLead - 1 + kAheadRun);
+  uint32_t count = kAheadLead - 1 + kAheadRun;
+  // Counted from m, as measures wrap at 2^32.
+  if (aheadEnds_) {
+    if (aheadEnd_ - m < next - m) return;
+    count = std::min(count, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
+  }
+  const uint32_t lead = std::min(count, kAheadLead);
+  if (earlyDigits_.asked(piPosition(next + (lead - 1) * kMeasuresPerGroup))) return;
+  requestHandOffs(next, count);
 }
 
 void SeedChannel::requestReplay(uint32_t first, uint32_t count) {

@@ -49,6 +49,14 @@ class SeedChannel {
   // Main thread.
   void requestReplay(uint32_t first, uint32_t count);
 
+  // Asks ahead for no hand-off after measure `last`: a render that ends
+  // there needs none. Before the song starts.
+  // Main thread.
+  void askAheadThrough(uint32_t last) {
+    aheadEnd_ = last;
+    aheadEnds_ = true;
+  }
+
   // Hand-offs asked for ahead in one run, and how many of them may remain
   // when the next run is asked for.
   static constexpr uint32_t kAheadRun = 112;
@@ -76,6 +84,8 @@ class SeedChannel {
   EarlyDigits earlyDigits_;  // positions computed ahead, handed to the digit worker
   ShownSeed shown_;
   uint32_t replayHandOffsLeft_ = 0;  // hand-offs of the replay before asking ahead
+  uint32_t aheadEnd_ = 0;            // with aheadEnds_, the last measure asked ahead
+  bool aheadEnds_ = false;
 
   void askAhead(uint32_t m);
   void requestHandOffs(uint32_t firstHandOff, uint32_t count);
