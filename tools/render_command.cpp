@@ -292,14 +292,20 @@ int renderCommand(Arguments args) {
   if (!session.start()) return 1;
   ProgressBar progress(kCommand, total);
   uint64_t written = 0;
+  std::vector<uint8_t> block;
+  block.reserve(kWriteBlock);
+  auto flush = [&] {
+    const bool wrote = writer->write(block.data(), block.size());
+    if (!wrote) writeError = output->failure(writer->error());
+    block.clear();
+    return wrote;
+  };
   const OfflinePlayback playback = session.play([&](const uint8_t* bytes, size_t size) {
     written += size;
     progress.update(written);
     if (!writeError.empty()) return false;  // the edge log failed
-    if (!writer->write(bytes, size)) {
-      writeError = output->failure(writer->error());
-      return false;
-    }
+    block.insert(block.end(), bytes, bytes + size);
+    if (block.size() >= kWriteBlock && !flush()) return false;
     if (reduction.isOpen()) {
       if (!reduction.write(clean->reductionLog.data(), clean->logged, writeError)) return false;
       if (level.isOpen() && !level.write(clean->levelLog.data(), clean->logged, writeError)) {
@@ -314,7 +320,7 @@ int renderCommand(Arguments args) {
     return failure(
         "the song never starts at this position: both position files at 0 wait for a seek key");
   }
-  if (playback.stopped) return failure(writeError);
+  if (playback.stopped || !flush()) return failure(writeError);
   if (!writer->close()) return failure(output->failure(writer->error()));
   writer.reset();
   if (!output->commit(error)) return failure(error);
