@@ -15,6 +15,9 @@ void ToolHost::showError(const char* message) {
 
 namespace {
 
+// From this many measures on the end is too far ahead to tell from behind.
+constexpr uint32_t kEndlessMeasures = uint32_t{1} << 31;
+
 // SDL's reason, with its words for a failed allocation made plain: then the
 // file is fine and the memory is short.
 const char* plainReason(const char* reason) {
@@ -38,7 +41,10 @@ SongSession::SongSession(const SongOptions& options, const char* command)
   if (options.clean) engine_.mixer().makeClean();
   // Digits ahead of the render's end would never be used; the measure after
   // the last may be prepared before the last bytes go out.
-  engine_.seeds().askAheadThrough(static_cast<uint32_t>(options.start) + options.measures);
+  // An endless stream asks ahead without end.
+  if (options.measures < kEndlessMeasures) {
+    engine_.seeds().askAheadThrough(static_cast<uint32_t>(options.start) + options.measures);
+  }
 }
 
 void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {

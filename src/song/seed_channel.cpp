@@ -39,15 +39,15 @@ void SeedChannel::handOff(uint32_t m) {
 
 void SeedChannel::askAhead(uint32_t m) {
   if (digits_.useReferenceArithmetic) return;
-  if (replayHandOffsLeft_ > 0) {
-    --replayHandOffsLeft_;
-    return;
-  }
+  if (replayHandOffsLeft_ > 0) --replayHandOffsLeft_;
   const uint32_t next = nextHandOff(m);
+  // While the replay's run covers the next hand-off, no other run takes the
+  // processors from it.
+  if (replayHandOffsLeft_ > 0 && earlyDigits_.asked(piPosition(next))) return;
   uint32_t count = kAheadLead - 1 + kAheadRun;
-  // Counted from m, as measures wrap at 2^32.
+  // Measures wrap at 2^32: an end less than half the song ahead is ahead.
   if (aheadEnds_) {
-    if (aheadEnd_ - m < next - m) return;
+    if (static_cast<int32_t>(aheadEnd_ - next) < 0) return;
     count = std::min(count, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
   }
   const uint32_t lead = std::min(count, kAheadLead);

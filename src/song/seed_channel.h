@@ -49,8 +49,9 @@ class SeedChannel {
   // Main thread.
   void requestReplay(uint32_t first, uint32_t count);
 
-  // Asks ahead for no hand-off after measure `last`: a render that ends
-  // there needs none. Before the song starts.
+  // Asks ahead for no hand-off after measure `last`, which is less than
+  // 2^31 measures ahead: a render that ends there needs none. Before the
+  // song starts.
   // Main thread.
   void askAheadThrough(uint32_t last) {
     aheadEnd_ = last;
