@@ -26,7 +26,9 @@ done
 source "$(dirname "$0")/xvfb_session.sh"
 
 readonly kBytesPerSecond=176400
-readonly kSettleSeconds=8 # start-up and its replay, not part of the figure
+# Start-up and its replay, not part of the figure (SETTLE_SECONDS sets it: deep
+# in the song the first run of digits ahead comes with the first hand-off heard).
+readonly kSettleSeconds=${SETTLE_SECONDS:-8}
 ticks_per_second=$(getconf CLK_TCK)
 
 # cpu_ticks PID: user + system clock ticks of the process and its threads.
