@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -191,7 +192,9 @@ unsigned defaultJobs(const SongOptions& options) {
 std::vector<RenderPiece> piecesOf(const SongOptions& options, const AudioFileKind& kind, int fd) {
   const std::optional<uint32_t> warmUp = pieceWarmUp(*options.edition, options.clean);
   const bool logs = !options.reductionLogPath.empty() || !options.edgeLogPath.empty();
-  const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0;
+  // Appending, the system would put every piece's writes at the end.
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0 && flags >= 0 && (flags & O_APPEND) == 0;
   const unsigned jobs = options.jobs != 0 ? options.jobs : defaultJobs(options);
   if (kind.encoding != Encoding::kRaw || logs || !seekable || !warmUp || jobs == 1) return {};
   return renderPieces(options.start, options.measures, *warmUp, jobs);
