@@ -1,9 +1,20 @@
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "audio_file_writer.h"
 #include "command.h"
+#include "offline/render_pieces.h"
 #include "option_table.h"
+#include "pidigits/digit_handoff.h"
 #include "progress_bar.h"
 #include "score/audio_format.h"
 #include "score/clock_text.h"
@@ -104,6 +115,119 @@ int failure(const std::string& why) {
   return 1;
 }
 
+// Bytes gathered before they go to the file: a few large writes instead of
+// one per device request.
+constexpr size_t kWriteBlock = size_t{1} << 20;
+
+// What one piece of a render in pieces did, for the thread that joins them.
+struct PieceResult {
+  bool drumKitLoaded = false;
+  bool started = false;
+  int writeErrno = 0;
+  int samplesNotLoaded = 0;
+};
+
+// Plays one piece and writes what it keeps at its place in the file, in
+// large blocks. Its own thread; shares nothing with the other pieces but the
+// descriptor, which each writes at its own offsets.
+void playPiece(SongOptions options, const RenderPiece& piece, int fd, uint64_t base,
+               PieceResult& result) {
+  options.start = piece.start;
+  options.measures = piece.measures;
+  SongSession session(options, kCommand);
+  if (!session.start()) return;
+  result.drumKitLoaded = true;
+  uint64_t toDrop = uint64_t{piece.warmUp} * kMeasureBytes;
+  uint64_t at = base + piece.offset;
+  std::vector<uint8_t> block;
+  block.reserve(kWriteBlock);
+  auto flush = [&] {
+    const uint8_t* bytes = block.data();
+    size_t left = block.size();
+    while (left > 0) {
+      const ssize_t put = ::pwrite(fd, bytes, left, static_cast<off_t>(at));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        result.writeErrno = put < 0 ? errno : EIO;
+        return false;
+      }
+      bytes += put;
+      left -= static_cast<size_t>(put);
+      at += static_cast<uint64_t>(put);
+    }
+    block.clear();
+    return true;
+  };
+  const OfflinePlayback playback = session.play([&](const uint8_t* bytes, size_t size) {
+    const size_t dropped = static_cast<size_t>(std::min<uint64_t>(toDrop, size));
+    toDrop -= dropped;
+    block.insert(block.end(), bytes + dropped, bytes + size);
+    return block.size() < kWriteBlock || flush();
+  });
+  result.started = playback.started;
+  if (result.writeErrno == 0) flush();
+  result.samplesNotLoaded = session.samplesNotLoaded();
+}
+
+// Each piece holds its own material (some 70 MB), so by default no more
+// pieces than this, and no more than the processors this process may use.
+// Beyond kDigitsLead the digits outweigh the mixing and each piece's runs
+// keep two processors busy: one piece for every two then.
+constexpr unsigned kDefaultMostPieces = 2;
+constexpr uint32_t kDigitsLead = 1000000;
+
+unsigned defaultJobs(const SongOptions& options) {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  unsigned processors = sched_getaffinity(0, sizeof usable, &usable) == 0
+                            ? static_cast<unsigned>(CPU_COUNT(&usable))
+                            : 1;
+  if ((static_cast<uint32_t>(options.start) & kPiPositionMask) > kDigitsLead) processors /= 2;
+  return std::clamp<unsigned>(processors, 1, kDefaultMostPieces);
+}
+
+// The pieces of the render when it can be cut: a raw output that can be
+// written at any offset, no logs (they follow one song), and an edition
+// whose later starts join the continuous song. One piece otherwise.
+std::vector<RenderPiece> piecesOf(const SongOptions& options, const AudioFileKind& kind, int fd) {
+  const std::optional<uint32_t> warmUp = pieceWarmUp(*options.edition, options.clean);
+  const bool logs = !options.reductionLogPath.empty() || !options.edgeLogPath.empty();
+  // Appending, the system would put every piece's writes at the end.
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0 && flags >= 0 && (flags & O_APPEND) == 0;
+  const unsigned jobs = options.jobs != 0 ? options.jobs : defaultJobs(options);
+  if (kind.encoding != Encoding::kRaw || logs || !seekable || !warmUp || jobs == 1) return {};
+  return renderPieces(options.start, options.measures, *warmUp, jobs);
+}
+
+// Renders the pieces side by side; 0, or the failure's status after saying why.
+int renderInPieces(const SongOptions& options, const std::vector<RenderPiece>& pieces, int fd,
+                   const WholeFile& output, int& samplesNotLoaded) {
+  const off_t base = ::lseek(fd, 0, SEEK_CUR);
+  std::vector<PieceResult> results(pieces.size());
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    threads.emplace_back(playPiece, options, std::cref(pieces[k]), fd, static_cast<uint64_t>(base),
+                         std::ref(results[k]));
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const PieceResult& result : results) {
+    if (!result.drumKitLoaded) return 1;  // the session said why
+    if (result.writeErrno != 0) return failure(output.failure(std::strerror(result.writeErrno)));
+    samplesNotLoaded += result.samplesNotLoaded;
+  }
+  if (!results.front().started) {
+    return failure(
+        "the song never starts at this position: both position files at 0 wait for a seek key");
+  }
+  // The pieces wrote at offsets: the file ends after the last.
+  const uint64_t end = static_cast<uint64_t>(base) + uint64_t{options.measures} * kMeasureBytes;
+  if (::lseek(fd, static_cast<off_t>(end), SEEK_SET) < 0) {
+    return failure(output.failure(std::strerror(errno)));
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Writes the sound `quorvane` hands to the device from the moment it first
@@ -142,6 +266,18 @@ int renderCommand(Arguments args) {
     return failure(error);
   }
 
+  const std::vector<RenderPiece> pieces = piecesOf(*options, *kind, output->descriptor());
+  if (pieces.size() > 1) {
+    int samplesNotLoaded = 0;
+    const int status =
+        renderInPieces(*options, pieces, output->descriptor(), *output, samplesNotLoaded);
+    if (status != 0) return status;
+    if (!writer->close()) return failure(output->failure(writer->error()));
+    writer.reset();
+    if (!output->commit(error)) return failure(error);
+    return samplesNotLoaded > 0 ? kStatusSampleNotLoaded : 0;
+  }
+
   SongSession session(*options, kCommand);
   CleanMix* clean = session.engine().mixer().clean();
   // The callback logs a device request at a time; the level log only
@@ -159,14 +295,20 @@ int renderCommand(Arguments args) {
   if (!session.start()) return 1;
   ProgressBar progress(kCommand, total);
   uint64_t written = 0;
+  std::vector<uint8_t> block;
+  block.reserve(kWriteBlock);
+  auto flush = [&] {
+    const bool wrote = writer->write(block.data(), block.size());
+    if (!wrote) writeError = output->failure(writer->error());
+    block.clear();
+    return wrote;
+  };
   const OfflinePlayback playback = session.play([&](const uint8_t* bytes, size_t size) {
     written += size;
     progress.update(written);
     if (!writeError.empty()) return false;  // the edge log failed
-    if (!writer->write(bytes, size)) {
-      writeError = output->failure(writer->error());
-      return false;
-    }
+    block.insert(block.end(), bytes, bytes + size);
+    if (block.size() >= kWriteBlock && !flush()) return false;
     if (reduction.isOpen()) {
       if (!reduction.write(clean->reductionLog.data(), clean->logged, writeError)) return false;
       if (level.isOpen() && !level.write(clean->levelLog.data(), clean->logged, writeError)) {
@@ -181,7 +323,7 @@ int renderCommand(Arguments args) {
     return failure(
         "the song never starts at this position: both position files at 0 wait for a seek key");
   }
-  if (playback.stopped) return failure(writeError);
+  if (playback.stopped || !flush()) return failure(writeError);
   if (!writer->close()) return failure(output->failure(writer->error()));
   writer.reset();
   if (!output->commit(error)) return failure(error);

@@ -61,6 +61,11 @@ const Edition* readEdition(const char* command, const char* name) {
   return nullptr;
 }
 
+namespace {
+// More pieces than this would only fill the memory with start-ups.
+constexpr unsigned kMostJobs = 256;
+}  // namespace
+
 std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
                                             OutputOption output) {
   const char* data = nullptr;
@@ -73,15 +78,16 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* edgeLog = nullptr;
   const char* levelLog = nullptr;
   const char* format = nullptr;
+  const char* jobs = nullptr;
   const Option table[] = {
       valueOption("--data", data),         valueOption("--start", start),
       valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // the last six: only render takes them
+      valueOption("--out", out),  // the last seven: only render takes them
       flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
       valueOption("--edge-log", edgeLog),  valueOption("--level-log", levelLog),
-      valueOption("--format", format),
+      valueOption("--format", format),     valueOption("--jobs", jobs),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 6;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 7;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");
@@ -116,6 +122,14 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
     options.levelLogPath = levelLog;
   }
   if (edgeLog != nullptr) options.edgeLogPath = edgeLog;
+  if (jobs != nullptr) {
+    const std::optional<unsigned> count = parseWhole<unsigned>(jobs);
+    if (!count || *count == 0 || *count > kMostJobs) {
+      return optionError(command, "--jobs '%s' is not a number of pieces (1 to %u)", jobs,
+                         kMostJobs);
+    }
+    options.jobs = *count;
+  }
   options.edition = readEdition(command, edition);
   if (options.edition == nullptr) return std::nullopt;
   return options;

@@ -27,6 +27,8 @@ struct SongOptions {
   // Render only: every edge the sequencer and the mixdown make, a line each.
   std::string edgeLogPath;
   const Edition* edition = nullptr;
+  // Render only: pieces played side by side at most; 0 is every processor.
+  unsigned jobs = 0;
 };
 
 // A whole decimal number, optionally signed, and nothing else.
@@ -57,7 +59,7 @@ const Edition* readEdition(const char* command, const char* name);
 enum class OutputOption { kRequired, kNotAccepted };
 
 // Parses --data DIR --start T --measures K [--out FILE] [--format KIND] [--clean]
-// [--reduction-log FILE [--level-log FILE]] [--edge-log FILE] [--edition NAME].
+// [--reduction-log FILE [--level-log FILE]] [--edge-log FILE] [--edition NAME] [--jobs N].
 // Prints what is wrong (prefixed with the command) and returns nothing when
 // the arguments do not describe a song to play.
 std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,

@@ -32,5 +32,26 @@ TEST(SongOptions, DataDirectoryMustBeThere) {
   }
 }
 
+// --jobs takes a number of pieces; none, a sign or a word is refused, and
+// trace, which plays in one piece, does not take it.
+TEST(SongOptions, JobsIsANumberOfPiecesForRenderOnly) {
+  const std::string there = std::filesystem::temp_directory_path().string();
+  auto withJobs = [&](const std::string& jobs) {
+    return parse(
+        {"--data", there, "--start", "5", "--measures", "3", "--out", "x.raw", "--jobs", jobs});
+  };
+  const auto four = withJobs("4");
+  ASSERT_TRUE(four);
+  EXPECT_EQ(four->jobs, 4u);
+  for (const char* bad : {"0", "-2", "two", "", "100000"}) EXPECT_FALSE(withJobs(bad)) << bad;
+  std::vector<std::string> words = {"--data",     there, "--start", "5",
+                                    "--measures", "3",   "--jobs",  "2"};
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(parseSongOptions(args, "trace", OutputOption::kNotAccepted));
+  testing::internal::GetCapturedStderr();
+}
+
 }  // namespace
 }  // namespace quorvane::tool

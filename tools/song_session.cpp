@@ -15,6 +15,9 @@ void ToolHost::showError(const char* message) {
 
 namespace {
 
+// From this many measures on the end is too far ahead to tell from behind.
+constexpr uint32_t kEndlessMeasures = uint32_t{1} << 31;
+
 // SDL's reason, with its words for a failed allocation made plain: then the
 // file is fine and the memory is short.
 const char* plainReason(const char* reason) {
@@ -36,13 +39,19 @@ SongSession::SongSession(const SongOptions& options, const char* command)
       positions_(options.start, options.start),
       engine_(host_, *options.edition, positions_, options.dataDirectory) {
   if (options.clean) engine_.mixer().makeClean();
+  // Digits ahead of the render's end would never be used; the measure after
+  // the last may be prepared before the last bytes go out.
+  // An endless stream asks ahead without end.
+  if (options.measures < kEndlessMeasures) {
+    engine_.seeds().askAheadThrough(static_cast<uint32_t>(options.start) + options.measures);
+  }
 }
 
 void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {
   const bool clean = engine_.mixer().clean() != nullptr;
-  engine_.mixer().logEdges(
-      std::make_unique<EdgeLog>(std::move(sink), clean ? TruePeakLimiter::kLatencyFrames : 0,
-                                clean ? CleanMix::kBroadcastGain : 1.0));
+  engine_.mixer().logEdges(std::make_unique<EdgeLog>(std::move(sink),
+                                                     clean ? TruePeakLimiter::kLatencyFrames : 0,
+                                                     clean ? CleanMix::kBroadcastGain : 1.0));
 }
 
 bool SongSession::start() {

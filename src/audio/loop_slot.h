@@ -15,7 +15,17 @@ struct LoopSlot {
   uint32_t length = 0;
   int32_t mixLevel = 0;  // SDL_MixAudio volume; raised by the mixdown as the slot fades in
   int32_t ready = 0;
+  // Bit j set: quarter second j of the buffer may sound; clear: it is all
+  // zero, and the mixdown skips it. Set when the buffer is published, so
+  // that no mixdown looks at a silent chunk again; all set is always safe.
+  uint32_t soundingChunks = kAllChunks;
+
+  static constexpr uint32_t kAllChunks = 0xFFFF;
 };
+
+// The sounding chunks of a measure (LoopSlot::soundingChunks).
+// Any thread.
+uint32_t soundingChunks(const uint8_t* measure) noexcept;
 
 struct LoopSlots {
   std::array<LoopSlot, kSlotCount> sounds{};

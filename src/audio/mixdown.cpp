@@ -28,10 +28,10 @@ uint32_t countClips(const uint8_t* measure) noexcept {
 }
 
 // Mixing silence changes nothing, and most layers are silent for whole
-// quarter seconds between their hits: those chunks are not handed to the
-// mixer at all. Silent: the first byte is zero and every byte equals the next.
-bool isSilent(const uint8_t* chunk) noexcept {
-  return chunk[0] == 0 && std::memcmp(chunk, chunk + 1, kChunkBytes - 1) == 0;
+// quarter seconds between their hits: those chunks, known since the slot's
+// measure was published, are not handed to the mixer at all.
+bool isSilent(const LoopSlot& slot, int chunk) noexcept {
+  return (slot.soundingChunks & (1u << chunk)) == 0;
 }
 
 void raiseFade(LoopSlot& slot) noexcept {
@@ -88,8 +88,7 @@ void mixSlots(LoopSlots& slots, uint8_t* target) noexcept {
     for (int j = 0; j < kChunksPerMeasure; ++j) {
       raiseFade(slot);
       const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
-      if (!isSilent(slot.buffer + at))
-        mixAudio(target + at, slot.buffer + at, kChunkBytes, slot.mixLevel);
+      if (!isSilent(slot, j)) mixAudio(target + at, slot.buffer + at, kChunkBytes, slot.mixLevel);
     }
   }
 }
@@ -102,7 +101,7 @@ void mixSlotsWide(const LoopSlots& slots, int32_t* target) {
     for (int j = 0; j < kChunksPerMeasure; ++j) {
       raiseFade(levels);
       const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
-      if (isSilent(slot.buffer + at)) continue;
+      if (isSilent(slot, j)) continue;
       for (uint32_t w = 0; w < kChunkBytes / 2; ++w) {
         int16_t sample;
         std::memcpy(&sample, slot.buffer + at + 2 * w, sizeof sample);

@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "pidigits/pi_hex_digits.h"
 
 namespace quorvane {
 
-// Digits at one position, computed on a thread of their own ahead of the
-// worker that will hand them over. The computing thread writes `digits` (or
-// `failed`, when it found no memory), then sets `done` (release) and
-// notifies; a reader waits for `done` (acquire).
+// Digits at one position, computed on a thread of their own (alone or in a
+// run with others) ahead of the worker that will hand them over. The
+// computing thread writes `digits` (or `failed`, when it found no memory),
+// then sets `done` (release) and notifies; a reader waits for `done` (acquire).
 // The thread is detached, like the song's other workers, and shares the
 // position with its owner, so neither waits for the other to let it go.
 struct EarlyPosition {
@@ -35,7 +36,18 @@ class EarlyDigits {
   // Starts computing `position` (1-based, as DigitHandoff::newDigit) unless
   // it is outside 1..kHighestPiPosition or already asked for. Without a
   // thread to be had it does nothing: the worker then computes it itself.
-  void request(int32_t position);
+  void request(int32_t position) { requestRun(position, 1); }
+
+  // Starts computing the positions firstPosition + kRunStride * j for j <
+  // count, leaving out those outside 1..kHighestPiPosition and those already
+  // asked for; what remains, consecutive, is computed as one run on a thread
+  // of its own (seedDigitRun's arithmetic: a run costs a fraction of its
+  // positions one by one), and each position is published as its run lands.
+  // Without a thread to be had it does nothing, as request.
+  void requestRun(int32_t firstPosition, int32_t count);
+
+  // Whether `position` is asked for and not yet handed out.
+  bool asked(int32_t position) const;
 
   // The computation for `position`, finished or not, for one worker to wait
   // on; null when it was never asked for. Whatever an earlier worker was
@@ -49,6 +61,7 @@ class EarlyDigits {
 
  private:
   void forgetHandedOut();
+  void startRun(std::vector<std::shared_ptr<EarlyPosition>>& run);
 
   std::list<std::shared_ptr<EarlyPosition>> positions_;
 };

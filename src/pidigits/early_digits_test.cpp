@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "pidigits/digit_handoff.h"
+#include "pidigits/digit_run.h"
 
 namespace quorvane {
 namespace {
@@ -32,6 +33,39 @@ TEST(EarlyDigits, WorkersGetTheDigitsOfTheirPosition) {
     std::thread worker([&] { EarlyDigits::copyWhenDone(*taken, digits); });
     worker.join();
     EXPECT_EQ(std::string(digits, kComputedDigits), computedAt(position)) << position;
+  }
+}
+
+// A run asked for around a position already asked for, and running past the
+// highest position: each of its positions, taken in another order, holds
+// what the plain arithmetic gives, and nothing past the end is asked for.
+TEST(EarlyDigits, ARunGivesEachPositionItsDigits) {
+  struct Case {
+    int32_t first;
+    int32_t count;
+    int32_t askedBefore;
+  };
+  const Case cases[] = {
+      {1, 4, 9},
+      {kHighestPiPosition - 4 * kRunStride, 7, kHighestPiPosition - 2 * kRunStride},
+  };
+  for (const Case& c : cases) {
+    EarlyDigits early;
+    early.request(c.askedBefore);
+    early.requestRun(c.first, c.count);
+    for (int32_t j = c.count - 1; j >= 0; --j) {
+      const int32_t position = c.first + kRunStride * j;
+      const EarlyPosition* taken = early.take(position);
+      if (position > kHighestPiPosition) {
+        EXPECT_EQ(taken, nullptr) << position;
+        continue;
+      }
+      ASSERT_NE(taken, nullptr) << position;
+      char digits[kComputedDigits];
+      std::thread worker([&] { EarlyDigits::copyWhenDone(*taken, digits); });
+      worker.join();
+      EXPECT_EQ(std::string(digits, kComputedDigits), computedAt(position)) << position;
+    }
   }
 }
 

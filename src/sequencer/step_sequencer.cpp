@@ -241,10 +241,13 @@ void installMeasure(const SequencerContext& context, int slot, uint8_t* measure,
   // never meets a half-rendered measure. The old measure is unreachable
   // afterwards and is freed outside the lock.
   LoopSlot& target = context.slots.sounds[slot];
+  // Learnt once here, not at every mixdown that repeats the measure.
+  const uint32_t sounding = measure != nullptr ? soundingChunks(measure) : 0;
   uint8_t* old = nullptr;
   {
     AudioLock lock(context.lock);
     old = std::exchange(target.buffer, measure);
+    target.soundingChunks = sounding;
     target.position = 0;
     target.mixLevel = mixLevel;
     target.ready = 1;

@@ -1,7 +1,9 @@
 #include "song/seed_channel.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "pidigits/digit_run.h"
 #include "score/audio_format.h"
 #include "song/flag_wait.h"
 
@@ -32,15 +34,48 @@ void SeedChannel::handOff(uint32_t m) {
   const uint32_t position = m & kPiPositionMask;
   shown_.piPos = position;
   start(static_cast<int32_t>(position));
-  earlyDigits_.request(piPosition(nextHandOff(m)));
+  askAhead(m);
+}
+
+void SeedChannel::askAhead(uint32_t m) {
+  if (digits_.useReferenceArithmetic) return;
+  if (replayHandOffsLeft_ > 0) --replayHandOffsLeft_;
+  const uint32_t next = nextHandOff(m);
+  // While the replay's run covers the next hand-off, no other run takes the
+  // processors from it.
+  if (replayHandOffsLeft_ > 0 && earlyDigits_.asked(piPosition(next))) return;
+  uint32_t count = kAheadLead - 1 + kAheadRun;
+  // Measures wrap at 2^32: an end less than half the song ahead is ahead.
+  if (aheadEnds_) {
+    if (static_cast<int32_t>(aheadEnd_ - next) < 0) return;
+    count = std::min(count, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
+  }
+  const uint32_t lead = std::min(count, kAheadLead);
+  if (earlyDigits_.asked(piPosition(next + (lead - 1) * kMeasuresPerGroup))) return;
+  requestHandOffs(next, count);
 }
 
 void SeedChannel::requestReplay(uint32_t first, uint32_t count) {
+  if (digits_.useReferenceArithmetic) return;
   // Counted, not compared, as measures wrap at 2^32.
-  const uint32_t firstHandOff = nextHandOff(first);
+  const uint32_t firstHandOff = first % kMeasuresPerGroup == 0 ? first : nextHandOff(first);
   const uint32_t handOffs = (nextHandOff(first + count) - firstHandOff) / kMeasuresPerGroup + 1;
-  for (uint32_t i = 0; i < handOffs; ++i) {
-    earlyDigits_.request(piPosition(firstHandOff + i * kMeasuresPerGroup));
+  replayHandOffsLeft_ = handOffs;
+  requestHandOffs(firstHandOff, handOffs);
+}
+
+void SeedChannel::requestHandOffs(uint32_t firstHandOff, uint32_t count) {
+  // One run for each stretch of consecutive positions: the top bits cleared
+  // start the positions again from 0.
+  uint32_t begin = 0;
+  for (uint32_t i = 1; i <= count; ++i) {
+    const bool ends =
+        i == count || piPosition(firstHandOff + i * kMeasuresPerGroup) !=
+                          piPosition(firstHandOff + (i - 1) * kMeasuresPerGroup) + kRunStride;
+    if (!ends) continue;
+    earlyDigits_.requestRun(piPosition(firstHandOff + begin * kMeasuresPerGroup),
+                            static_cast<int32_t>(i - begin));
+    begin = i;
   }
 }
 

@@ -35,16 +35,33 @@ class SeedChannel {
 
   // Asks a new worker for the pi position of `m` (its top three bits
   // cleared) and shows that position from now on. The previous worker must
-  // have finished. The position of the next hand-off is asked for early, so
-  // that its arithmetic runs while the song plays the measures in between.
+  // have finished. Once a replay's hand-offs are behind, the positions of
+  // the hand-offs ahead are asked for early, in runs (a run costs a fraction
+  // of its positions one by one) and the next run while kAheadLead of the
+  // last remain, so that their arithmetic runs while the song plays.
   // Main thread.
   void handOff(uint32_t m);
 
-  // Asks early for the positions of every hand-off from `first` (exclusive)
-  // through the next one after `first + count`: what a replay of that length
-  // needs, all computed at once instead of one after another.
+  // Asks early for the positions of every hand-off from `first` (inclusive
+  // when it is one) through the next one after `first + count`: what a
+  // replay of that length needs, as one run. Asking ahead waits for those
+  // hand-offs, so that no other run takes the processor from the replay.
   // Main thread.
   void requestReplay(uint32_t first, uint32_t count);
+
+  // Asks ahead for no hand-off after measure `last`, which is less than
+  // 2^31 measures ahead: a render that ends there needs none. Before the
+  // song starts.
+  // Main thread.
+  void askAheadThrough(uint32_t last) {
+    aheadEnd_ = last;
+    aheadEnds_ = true;
+  }
+
+  // Hand-offs asked for ahead in one run, and how many of them may remain
+  // when the next run is asked for.
+  static constexpr uint32_t kAheadRun = 112;
+  static constexpr uint32_t kAheadLead = 16;
 
   // Whether the worker has finished; then its digits can be read.
   // Main thread.
@@ -67,6 +84,12 @@ class SeedChannel {
   DigitHandoff digits_;
   EarlyDigits earlyDigits_;  // positions computed ahead, handed to the digit worker
   ShownSeed shown_;
+  uint32_t replayHandOffsLeft_ = 0;  // hand-offs of the replay before asking ahead
+  uint32_t aheadEnd_ = 0;            // with aheadEnds_, the last measure asked ahead
+  bool aheadEnds_ = false;
+
+  void askAhead(uint32_t m);
+  void requestHandOffs(uint32_t firstHandOff, uint32_t count);
 };
 
 }  // namespace quorvane

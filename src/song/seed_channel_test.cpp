@@ -101,5 +101,23 @@ TEST(SeedHandoff, ASeekAsksEarlyForTheHandOffsOfItsReplay) {
   EXPECT_STREQ(rig.engine.seeds().handoff().newpiDigits, reference.newpiDigits);
 }
 
+// Every hand-off of a replay and of the song after it takes digits asked
+// for early, in runs, and they are the position's own; none is asked for
+// past the end given, whose hand-offs the worker computes itself.
+TEST(SeedHandoff, HandOffsTakeDigitsAskedForAheadUpToTheEnd) {
+  OfflineHost host;
+  SeedChannel seeds(host);
+  constexpr uint32_t kEnd = 936 + 64 + 8 * 150;
+  seeds.askAheadThrough(kEnd);
+  seeds.requestReplay(936, 64);
+  for (uint32_t m = 936; m <= kEnd + 16; m += kMeasuresPerGroup) {
+    seeds.handOff(m);
+    EXPECT_EQ(seeds.handoff().early != nullptr, m <= kEnd) << m;
+    char digits[kComputedDigits];
+    piHexDigits(static_cast<int32_t>(m) - 1, DigitArithmetic::reference, digits);
+    EXPECT_EQ(seeds.handoff().piValue, seedValue(digits)) << m;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "song/edition_rules.h"
+
+namespace quorvane {
+
+// One piece of a render cut to be played side by side with the others: the
+// song started at `start` (as both position files) and played for
+// `measures`, of which the first `warmUp` are dropped; what is kept goes
+// `offset` bytes into the render.
+struct RenderPiece {
+  int32_t start = 0;
+  uint32_t measures = 0;
+  uint32_t warmUp = 0;
+  uint64_t offset = 0;
+};
+
+// How many measures a later start plays before its sound is the continuous
+// render's, bit for bit; nothing when the edition's song never joins it.
+// Where the generator is seeded from the digits before anything draws, a
+// start four measures early has built every layer heard after them; the
+// clean mode adds the leveller's memory of three measures and one for the
+// limiter's look-ahead. Where the warm-up draws come first, the generator's
+// path depends on where the song started, so a render stays in one piece.
+// Any thread.
+std::optional<uint32_t> pieceWarmUp(const EditionRules& rules, bool clean);
+
+// Pieces shorter than this would spend more on their start-up and warm-up
+// than they save.
+inline constexpr uint32_t kShortestPiece = 64;
+
+// The render of `measures` from `start` cut into at most `jobs` pieces, in
+// order, together the whole render: the first starts at `start` with no
+// warm-up, each other `warmUp` measures before where its sound begins (one
+// more where that start would be measure 0, where the song waits for a
+// seek). A single piece when the render is too short to cut.
+// Any thread.
+std::vector<RenderPiece> renderPieces(int32_t start, uint32_t measures, uint32_t warmUp,
+                                      unsigned jobs);
+
+}  // namespace quorvane
