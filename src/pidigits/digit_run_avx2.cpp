@@ -10,8 +10,12 @@
 
 // Everything from here on, the shared run kernels included, is compiled for
 // AVX2 with fused multiply-add.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 namespace quorvane::run_kernels {
 namespace {
@@ -119,4 +123,8 @@ void addQuotientsAvx2(const double* u, size_t uStride, size_t terms, int32_t pos
 
 }  // namespace quorvane::run_kernels
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -10,8 +10,12 @@
 
 // Everything from here on, the shared run kernels included, is compiled for
 // AVX-512.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#endif
 
 namespace quorvane::run_kernels {
 namespace {
@@ -53,8 +57,8 @@ struct Avx512Lanes {
   static Real addFractions(Real s, Real u) {
     const __m512d sum = _mm512_add_pd(s, u);
     const __m512d less = _mm512_sub_pd(sum, _mm512_set1_pd(1.0));
-    return _mm512_castsi512_pd(_mm512_maskz_min_epu64(kAllLanes, _mm512_castpd_si512(less),
-                                                      _mm512_castpd_si512(sum)));
+    return _mm512_castsi512_pd(
+        _mm512_maskz_min_epu64(kAllLanes, _mm512_castpd_si512(less), _mm512_castpd_si512(sum)));
   }
   // In place, eight rows in and their eight columns out: pairs of rows
   // interleaved, then pairs of pairs, then the halves.
@@ -140,4 +144,8 @@ void addQuotientsAvx512(const double* u, size_t uStride, size_t terms, int32_t p
 
 }  // namespace quorvane::run_kernels
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

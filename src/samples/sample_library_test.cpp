@@ -12,8 +12,8 @@
 #include "offline/offline_host.h"
 #include "samples/sample_files.h"
 #include "samples/sample_loading.h"
-#include "testing/scratch_directory.h"
 #include "testing/material_fixture.h"
+#include "testing/scratch_directory.h"
 #include "testing/wav_fixture.h"
 
 namespace quorvane {
