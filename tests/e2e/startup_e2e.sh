@@ -3,6 +3,17 @@
 # ticking clock, streams sound at the device rate, and ends with Escape.
 source "$(dirname "$0")/lib.sh"
 
+# clock_drawn: a new shot of the window in first.png shows the clock at
+# (480, 10), which the main loop draws after the about screen: dark figures
+# on white, not a window still black.
+clock_drawn() {
+  local ink
+  visible_part "$window" "$E2E_DIR/first.png"
+  ink=$(dark_pixels "$E2E_DIR/first.png" 360x50+480+10)
+  POLL_SEEN="$ink dark pixels in the clock"
+  [ "$ink" -gt 100 ] && [ "$ink" -lt 9000 ]
+}
+
 # clock_changed: the clock in a new shot of the window differs from clock1.png.
 clock_changed() {
   local changed
@@ -21,6 +32,7 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
 
   # Every pixel of the window is on the screen, and what is there is the window.
   POLL_EVERY=0.2 poll_until 20 "the about screen on $size" about_shown "$window" "$E2E_DIR/first.png"
+  POLL_EVERY=0.2 poll_until 20 "the clock on $size" clock_drawn
   shown=$(convert "$E2E_DIR/first.png" -format '%wx%h' info:)
   [ "$shown" = "850x520" ] || fail "on $size, $shown of the 850x520 window is on the screen"
   sound_before=$(file_size "$E2E_DIR/sound.raw")
@@ -41,7 +53,6 @@ for size in "${COMMON_SCREEN_SIZES[@]}"; do
   done
 
   # The clock at (480, 10) ticks with the song.
-  [ "$(dark_pixels "$E2E_DIR/first.png" 360x50+480+10)" -gt 100 ] || fail "no clock on $size"
   convert "$E2E_DIR/first.png" -crop 360x50+480+10 +repage "$E2E_DIR/clock1.png"
   POLL_EVERY=0.2 poll_until 10 "the clock to change on $size" clock_changed
 
