@@ -52,7 +52,11 @@ void SeedChannel::askAhead(uint32_t m) {
   }
   const uint32_t lead = std::min(count, kAheadLead);
   if (earlyDigits_.asked(piPosition(next + (lead - 1) * kMeasuresPerGroup))) return;
-  requestHandOffs(next, count);
+  // A run's positions land together, so the next hand-off, due first, has a
+  // thread of its own and the run starts after it: the song never waits
+  // for a whole run on a busy machine.
+  requestHandOffs(next, 1);
+  if (count > 1) requestHandOffs(next + kMeasuresPerGroup, count - 1);
 }
 
 void SeedChannel::requestReplay(uint32_t first, uint32_t count) {
