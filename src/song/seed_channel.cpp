@@ -44,12 +44,17 @@ void SeedChannel::askAhead(uint32_t m) {
   // While the replay's run covers the next hand-off, no other run takes the
   // processors from it.
   if (replayHandOffsLeft_ > 0 && earlyDigits_.asked(piPosition(next))) return;
-  uint32_t count = kAheadLead - 1 + kAheadRun;
-  // Measures wrap at 2^32: an end less than half the song ahead is ahead.
-  if (aheadEnds_) {
-    if (static_cast<int32_t>(aheadEnd_ - next) < 0) return;
-    count = std::min(count, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
+  // Live play (the programs, a station) asks for the next hand-off alone: a
+  // long run ahead takes the processors from a song that must keep time,
+  // which a station starting on a busy machine could not.
+  if (!aheadEnds_) {
+    requestHandOffs(next, 1);
+    return;
   }
+  // Measures wrap at 2^32: an end less than half the song ahead is ahead.
+  if (static_cast<int32_t>(aheadEnd_ - next) < 0) return;
+  const uint32_t count =
+      std::min(kAheadLead - 1 + kAheadRun, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
   const uint32_t lead = std::min(count, kAheadLead);
   if (earlyDigits_.asked(piPosition(next + (lead - 1) * kMeasuresPerGroup))) return;
   // A run's positions land together, so the next hand-off, due first, has a
