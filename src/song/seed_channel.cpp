@@ -70,6 +70,13 @@ void SeedChannel::requestReplay(uint32_t first, uint32_t count) {
   const uint32_t firstHandOff = first % kMeasuresPerGroup == 0 ? first : nextHandOff(first);
   const uint32_t handOffs = (nextHandOff(first + count) - firstHandOff) / kMeasuresPerGroup + 1;
   replayHandOffsLeft_ = handOffs;
+  // Live play computes each position on a thread of its own, as its first
+  // hand-off cannot wait for a run (see askAhead); a render takes the run.
+  if (!aheadEnds_) {
+    for (uint32_t i = 0; i < handOffs; ++i)
+      requestHandOffs(firstHandOff + i * kMeasuresPerGroup, 1);
+    return;
+  }
   requestHandOffs(firstHandOff, handOffs);
 }
 
