@@ -95,6 +95,10 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   start_program "$player"
   window=$(wait_for_window "Q U O R V A N E")
   wait_for_sound_bytes 1 30
+  # The silent replay before 300 saves each measure it passes, so the stored
+  # position names the measure playing only once a measure beyond the two
+  # stored ones has been reached.
+  wait_for_position 302 60
 
   # Nothing has touched the keyboard or the mouse since the server started:
   # the saver comes on while the device keeps writing.
