@@ -3,10 +3,17 @@
 namespace quorvane::radio {
 
 StallJudge::StallJudge(std::chrono::steady_clock::time_point connected)
-    : lastReading_(connected), lastAcknowledged_(connected) {}
+    : lastReading_(connected), lastAcknowledged_(connected), lastLook_(connected) {}
 
 StallJudge::Verdict StallJudge::look(const SendSample& sample) {
   const auto now = sample.at;
+  // Nothing was watched between two looks this far apart: whatever the
+  // server did meanwhile, the count starts again at this look.
+  if (now - lastLook_ > kLongestStall) {
+    lastReading_ = lastAcknowledged_ = now;
+    ackedSinceReading_ = edgeMovedSinceReading_ = 0;
+  }
+  lastLook_ = now;
   if (!sample.seen) {
     // Without the kernel's view only libshout's queue is known: a server
     // that lets nothing wait there is taken to read.

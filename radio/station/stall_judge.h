@@ -34,7 +34,9 @@ class StallJudge {
   };
 
   // A server that takes nothing of what waits for this long has stopped
-  // reading.
+  // reading. Looks further apart than this (the station itself held up, as
+  // by a suspend) start the count again: the server is judged only on time
+  // its sender watched.
   static constexpr std::chrono::milliseconds kLongestStall{1000};
   // How many acknowledged bytes it takes to judge whether the server read
   // them: about one Ogg page, well above the window's rounding.
@@ -54,10 +56,11 @@ class StallJudge {
   // acknowledged, and how far the edge moved on meanwhile.
   uint64_t ackedSinceReading_ = 0;
   uint64_t edgeMovedSinceReading_ = 0;
-  // When the server was last seen reading, and when its kernel last
-  // acknowledged anything.
+  // When the server was last seen reading, when its kernel last
+  // acknowledged anything, and when the last look was taken.
   std::chrono::steady_clock::time_point lastReading_;
   std::chrono::steady_clock::time_point lastAcknowledged_;
+  std::chrono::steady_clock::time_point lastLook_;
 };
 
 }  // namespace quorvane::radio

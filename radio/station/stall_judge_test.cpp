@@ -149,6 +149,37 @@ TEST(StallJudge, RecordedConnectionsAreJudgedAsTheyWereLive) {
   }
 }
 
+// The station itself held up for 4.5 s (a suspend, a slow machine): its
+// first piece after it waits unacknowledged at the first look, which says
+// nothing of the server, and the looks go on from there as ever: a server
+// that reads is seen reading, a server frozen meanwhile is judged stopped a
+// second after the station came back. The looks before the gap are the
+// recorded reading Vorbis server's.
+TEST(StallJudge, TimeTheSenderDidNotWatchIsNotAStall) {
+  const std::vector<Look> before = {{0, 231545, 130048, 0, 0, 'r'},
+                                    {190, 236051, 130048, 0, 0, 'r'},
+                                    {285, 240372, 130048, 0, 0, 'r'}};
+  const std::vector<Recording> cases = {
+      {"a reading server",
+       {{4785, 240372, 130048, 1, 30000, 'u'},
+        {4975, 270372, 130048, 0, 0, 'r'},
+        {5165, 274800, 130048, 0, 0, 'r'}}},
+      {"a server frozen while the station was held up",
+       {{4785, 244844, 125952, 1, 30000, 'u'},
+        {4975, 249262, 122880, 1, 30000, 'u'},
+        {5450, 253426, 118784, 1, 34000, 'u'},
+        {5800, 257960, 115712, 1, 38000, 's'}}},
+  };
+  for (const Recording& after : cases) {
+    std::vector<Look> looks = before;
+    looks.insert(looks.end(), after.looks.begin(), after.looks.end());
+    EXPECT_EQ(replay(looks, true), recorded(looks)) << after.what;
+    // Without the window only the queue shows: it empties at the next look
+    // for the reading server and stays for the frozen one.
+    EXPECT_EQ(replay(looks, false).substr(before.size(), 1), "u") << after.what;
+  }
+}
+
 // Without the window (a kernel whose TCP_INFO is too short) only libshout's
 // queue is known, and a frozen server shows only once the kernels' buffers
 // are full: recorded with the window ignored, the server stopped 11 s before
