@@ -84,11 +84,15 @@ test-long: data
 # The unit suite and the headless end-to-end runs under AddressSanitizer with
 # UndefinedBehaviorSanitizer (build-asan) or ThreadSanitizer (build-tsan).
 # Each tree writes its own data directory; the presets in CMakePresets.json
-# hold the build type and the sanitizer options.
+# hold the build type and the sanitizer options. Under ThreadSanitizer a
+# station renders at a few times real time at best, and it must keep up with
+# the clock; so its tests run after the rest, two at a time, on a machine the
+# other tests no longer fill (with them, stations took over 60 s to join).
 test-asan test-tsan: test-%: deps
 	cmake --preset $*
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(TEST_JOBS)
+	if [ $* = tsan ]; then ctest --preset tsan-radio; fi
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS seconds, built with clang in
 # build-fuzz; what they find beyond the checked-in seeds stays in
