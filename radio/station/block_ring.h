@@ -30,7 +30,9 @@ struct SoundBlock {
 // render back, an empty one the sender; close() releases both for good.
 class BlockRing {
  public:
-  static constexpr uint32_t kBlocks = 32;  // about six seconds of sound
+  // 32 device requests: 3.04 s of the current edition's sound, 5.94 s of
+  // the first edition's.
+  static constexpr uint32_t kBlocks = 32;
 
   // The next block to fill, once there is room; nothing once closed.
   SoundBlock* slotToFill();

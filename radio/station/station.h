@@ -18,7 +18,7 @@ namespace quorvane::radio {
 // lost server.
 //
 // The song is rendered on another thread as `render` does it, from its
-// first measure on, up to the ring's six seconds ahead; the station maps
+// first measure on, up to a full ring ahead of what is sent; the station maps
 // every frame to the moment it is due and sends each piece kAhead before
 // that moment, never later. A piece found behind the clock is reported and
 // skipped, so that every station stays on the same second.
