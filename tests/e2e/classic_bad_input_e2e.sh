@@ -63,9 +63,9 @@ wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 keys 10
 mv "$E2E_DIR/sample14.wav" "$E2E_DIR/data/sample14.wav"
 press "$box" Return
-sleep 2
+poll_until 30 "the box to close" no_window_named "Error opening pri file: sample14.wav"
 keys 30
-sleep 1
+sleep 1  # the hand rests after the keys
 press "$window" Return  # ends a prompt that a storm may have left open
 jump_after_storm "$window" 5000
 press "$window" Escape

@@ -8,7 +8,9 @@ prepare_data
 rm "$E2E_DIR/data/sample5.wav"  # section 0's primary, needed at once
 start_program quorvane
 box=$(wait_for_window "Error opening pri file: sample5.wav" 60)
-sleep 2
+# While the box is up nothing is prepared: the device, writing silence at
+# the real rate meanwhile, tells that a measure would have come by now.
+wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 still_running || fail "quorvane did not wait for the box: $(cat "$E2E_DIR/stderr.txt")"
 [ ! -e "$E2E_DIR/data/meas2.txt" ] || fail "a measure was prepared while the box was up"
 press "$box" Return

@@ -134,7 +134,7 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   # play-pause is space: the song and its title stand still, then go on.
   playerctl -p "$player" play-pause
   expect_status "$player" Paused
-  sleep 0.5
+  poll_until 10 "$player: the window to show the pause" state_shown "$player" "$window"
   held=$(stored_position)
   title=$(playerctl -p "$player" metadata xesam:title)
   wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
@@ -162,7 +162,7 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   wait "$follower_pid" 2>/dev/null || true
   before=$(stored_position)
   playerctl -p "$player" previous
-  sleep 1
+  sleep 1  # the position files read alike before and after it: nothing tells it was taken
   await_position "$before" $((before + 2)) "$player: previous"
 
   # The position and Seek jump as j does, to the measure that holds the

@@ -56,7 +56,7 @@ wait_for_position 1056 60
 storm 12 queued  # while the main loop waits for the box
 mv "$E2E_DIR/sample11.wav" "$E2E_DIR/data/sample11.wav"
 press "$box" Return
-sleep 2
+poll_until 30 "the box to close" no_window_named "Error opening pri file: sample11.wav"
 still_running || fail "the program ended after the box: $(cat "$E2E_DIR/stderr.txt")"
 
 # Whatever the storms left, a jump still lands where it is sent.

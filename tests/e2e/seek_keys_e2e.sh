@@ -34,11 +34,11 @@ await_position 3000000064 3000000067 "n"
 
 before=$(stored_position)
 press "$window" b
-sleep 1
+sleep 1  # the position files read alike before and after it: nothing tells it was taken
 await_position "$before" $((before + 2)) "b"
 
 press "$window" space
-sleep 0.5
+poll_until 10 "the window to show the pause" state_shown quorvane "$window"
 held=$(stored_position)
 wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 expect_position "$held" "$held" "space"
@@ -47,8 +47,9 @@ expect_position "$held" "$held" "space"
 # and the next space pauses it again rather than resuming it.
 press "$window" b
 await_position $((held + 2)) $((held + 4)) "b during the pause"
+poll_until 10 "the window to show the pause ended" state_blank quorvane "$window"
 press "$window" space
-sleep 0.5
+poll_until 10 "the window to show the pause again" state_shown quorvane "$window"
 held=$(stored_position)
 wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
 expect_position "$held" "$held" "space after b"

@@ -30,34 +30,9 @@ status_is() {
   [ "$(playerctl -p "$1" status 2>/dev/null || true)" = "$2" ]
 }
 
-# state_ink WINDOW REGION: the dark pixels of the state line. The first
-# edition takes the whole screen, which is its own size here.
-state_ink() {
-  if [ "$player" = quorvane-classic ]; then
-    screen_shot "$E2E_DIR/state.png"
-  else
-    screenshot "$1" "$E2E_DIR/state.png"
-  fi
-  dark_pixels "$E2E_DIR/state.png" "$2"
-}
-
-state_shown() {
-  local ink
-  ink=$(state_ink "$1" "$2")
-  POLL_SEEN="$ink dark pixels on the state line"
-  [ "$ink" -gt 20 ]
-}
-
-state_blank() {
-  local ink
-  ink=$(state_ink "$1" "$2")
-  POLL_SEEN="$ink dark pixels on the state line"
-  [ "$ink" = 0 ]
-}
-
-# Each edition with its screen and its state line's region.
-for edition in "quorvane 1024x768 200x16+499+90" "quorvane-classic 500x620 200x16+10+202"; do
-  read -r player screen line <<<"$edition"
+# Each edition with its screen, the first edition's the size of its window.
+for edition in "quorvane 1024x768" "quorvane-classic 500x620"; do
+  read -r player screen <<<"$edition"
   echo "== $player"
   start_desktop "$screen"
   prepare_data
@@ -66,7 +41,7 @@ for edition in "quorvane 1024x768 200x16+499+90" "quorvane-classic 500x620 200x1
   start_program "$player" --sleep 0.75
   window=$(wait_for_window "Q U O R V A N E")
   poll_until 20 "$player: the title to say when it sleeps" title_has "$player" ", sleeps at "
-  poll_until 10 "$player: the window to show the time left" state_shown "$window" "$line"
+  poll_until 10 "$player: the window to show the time left" state_shown "$player" "$window"
   [[ $(playerctl -p "$player" metadata xesam:comment) == "Sleeps at "* ]] ||
     fail "$player: comment '$(playerctl -p "$player" metadata xesam:comment)'"
   poll_until 120 "$player: the sleep timer to pause the song" status_is "$player" Paused
@@ -81,7 +56,7 @@ for edition in "quorvane 1024x768 200x16+499+90" "quorvane-classic 500x620 200x1
   awk -v f="$full" -v d="$fading" 'BEGIN { exit !(f > 0.01 && d < f / 2) }' ||
     fail "$player: RMS $full before the fade and $fading near its end"
 
-  poll_until 10 "$player: the window to show the pause" state_shown "$window" "$line"
+  poll_until 10 "$player: the window to show the pause" state_shown "$player" "$window"
   # Paused, the device writes silence and the position stands.
   wait_for_more_sound $((QV_MEASURE_BYTES + QV_SECOND_BYTES)) 60
   [ "$(stored_position)" = "$held" ] || fail "$player: the position moved after the fade"
@@ -101,7 +76,7 @@ for edition in "quorvane 1024x768 200x16+499+90" "quorvane-classic 500x620 200x1
   for _ in 1 2 3 4 5 6; do press "$window" s; done
   poll_until 5 "$player: the seventh s to turn it off" \
     bash -c "! [[ \$(playerctl -p $player metadata xesam:title) == *', sleeps at '* ]]"
-  poll_until 10 "$player: the state line to be blank while it plays" state_blank "$window" "$line"
+  poll_until 10 "$player: the state line to be blank while it plays" state_blank "$player" "$window"
 
   quit_edition "$window" "$player"
 done

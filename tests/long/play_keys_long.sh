@@ -56,7 +56,7 @@ began=$(date +%s)
 rounds=0
 while [ $(($(date +%s) - began)) -lt "$PLAY_SECONDS" ]; do
   burst $((10 + RANDOM % 16))
-  sleep 1
+  sleep 1  # the hand rests before the jump
   landing=$((2000 + RANDOM % 60000))
   jump_after_storm "$window" "$landing"
   presses=$((presses + 2))

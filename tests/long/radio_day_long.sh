@@ -24,7 +24,9 @@ origin=$(sed -nE 's/.*joined the live song at measure ([0-9]+) at ([0-9.]+) s.*/
 [ -n "$origin" ] || fail "the station did not say where it began sending"
 poll_until 30 "sound on /day.ogg" mount_gives "$port" /day.ogg 4096
 # Past the measure the station joined in, which starts inside it.
-sleep 6
+joined=$(sed -nE 's/.*joined the live song at measure ([0-9]+) .*/\1/p' "$E2E_DIR/station.log" | head -1)
+past_joined() { [ "$(live_frame)" -ge $((joined * QV_MEASURE_FRAMES)) ]; }
+poll_until 30 "the live song past measure $joined, the one the station joined in" past_joined
 
 # The live frame at a wall-clock moment, once: both leads use the same map.
 read -r before _ < <(date +%s.%N)

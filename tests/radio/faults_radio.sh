@@ -72,7 +72,7 @@ start_icecast frozen "$titled_port"
 start_station titled frozen "$titled_port" /titled.mp3 --codec mp3 --bitrate 32
 poll_until 60 "/titled.mp3 on the air" on_air "$titled_port" /titled.mp3
 kill -STOP "$ICECAST_PID_frozen"
-sleep 10
+sleep 10  # the freeze
 kill -CONT "$ICECAST_PID_frozen"
 grep -q "did not take the title (no answer within" "$E2E_DIR/titled.log" ||
   fail "no title was sent to the frozen server: $(cat "$E2E_DIR/titled.log")"
@@ -98,7 +98,11 @@ poll_until 10 "the refusal of /later.ogg to be told" \
   log_says refusedlater "refused the source login for mount /later.ogg"
 grep -q "cannot reach the server: the server at 127.0.0.1:$changing_port refused the source login for mount /later.ogg: check the source password" \
   "$E2E_DIR/refusedlater.log" || fail "a later refusal was not told as one: $(cat "$E2E_DIR/refusedlater.log")"
-sleep 5
+# What must not happen, while the station goes on trying: the server refuses
+# six more of its logins (libshout tries three ways at each attempt).
+refused=$(refused_logins changing /later.ogg)
+poll_until 60 "the station to go on trying /later.ogg" \
+  refused_at_least changing /later.ogg $((refused + 6))
 kill -0 "$STATION_PID_refusedlater" || fail "the station stopped at a later refusal"
 [ "$(grep -c "refused the source login" "$E2E_DIR/refusedlater.log")" = 1 ] ||
   fail "the refusal was told more than once: $(cat "$E2E_DIR/refusedlater.log")"
@@ -118,11 +122,12 @@ set -e
 [ $status = 1 ] && grep -q "refused the source login for mount /live.ogg" "$E2E_DIR/taken.err" ||
   fail "a mount in use ended with status $status: $(cat "$E2E_DIR/taken.err")"
 
-# The server dies and comes back three seconds later on the same port.
-sleep 3
+# The server dies in the middle of the stream and comes back three seconds
+# later on the same port.
+poll_until 30 "the server to hold a burst of /live.ogg" holds_burst station server "$port" 1
 kill -9 "$ICECAST_PID_server"
 wait "$ICECAST_PID_server" 2>/dev/null || true
-sleep 3
+sleep 3  # the server away
 kill -0 "$STATION_PID_station" || fail "the station ended with its server: $(cat "$E2E_DIR/station.log")"
 restarted=$(date +%s.%N)
 run_icecast server "$port"

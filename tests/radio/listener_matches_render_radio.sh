@@ -25,7 +25,7 @@ for codec in $CODECS; do
 done
 start_station station server "$port" "$(mount_of flac)" --codec flac "${mounts[@]:4}"
 start=$(wait_for_join station)
-sleep 2  # a second of sound beyond the burst a new listener gets
+poll_until 30 "the server to hold a burst of every mount" holds_burst station server "$port" 4
 
 listeners=()
 for codec in $CODECS; do

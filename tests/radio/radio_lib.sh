@@ -120,10 +120,72 @@ wait_for_join() {
 
 # log_says NAME TEXT: station NAME's log holds TEXT.
 log_says() { grep -q -- "$2" "$E2E_DIR/$1.log" 2>/dev/null; }
+# log_says_times NAME COUNT TEXT: station NAME's log holds TEXT on COUNT
+# lines or more.
+log_says_times() { [ "$(grep -c -- "$3" "$E2E_DIR/$1.log" 2>/dev/null)" -ge "$2" ]; }
 
 # mount_gives PORT MOUNT BYTES: a listener of the mount gets BYTES at once.
 mount_gives() {
   [ "$(curl -s --max-time 2 "http://127.0.0.1:$1$2" | head -c "$3" | wc -c)" = "$3" ]
+}
+
+# server_took NAME PORT: the bytes the server's kernel has acknowledged on
+# each connection station NAME holds to PORT, one a line.
+server_took() {
+  local pid="STATION_PID_$1"
+  ss -Htinp state established "( dport = :$2 )" |
+    awk -v pid="pid=${!pid}," '/users:/ { ours = index($0, pid) > 0; next }
+      ours { sub(/.*bytes_acked:/, ""); print $1 + 0; ours = 0 }'
+}
+
+# burst_of SERVER: the bytes the server SERVER gives a new listener at once.
+burst_of() { sed -nE 's|.*<burst-size>([0-9]+)</burst-size>.*|\1|p' "$E2E_DIR/$1/icecast.xml"; }
+
+# holds_burst NAME SERVER PORT MOUNTS: the server SERVER has taken more than
+# its burst on each of the MOUNTS mounts station NAME feeds, so a new
+# listener starts with a full one. The login and the codec's header pages,
+# which Icecast keeps apart from the burst, stay well under the 8 KiB added.
+holds_burst() {
+  local name=$1 port=$3 mounts=$4 burst taken
+  burst=$(burst_of "$2")
+  taken=$(server_took "$name" "$port" | sort -n | tr '\n' ' ')
+  POLL_SEEN="bytes taken on each mount: ${taken:-none}, a burst $burst"
+  [ "$(wc -w <<<"$taken")" -ge "$mounts" ] && [ "${taken%% *}" -gt $((burst + 8192)) ]
+}
+
+# refused_logins SERVER MOUNT: how many source logins for MOUNT the server
+# SERVER has refused for their password.
+refused_logins() {
+  grep -c -F "Source ($2) attempted to login with invalid or missing password" \
+    "$E2E_DIR/$1/log/error.log" 2>/dev/null || true
+}
+# refused_at_least SERVER MOUNT COUNT: SERVER has refused COUNT such logins.
+refused_at_least() {
+  POLL_SEEN="$(refused_logins "$1" "$2") refused"
+  [ "${POLL_SEEN% *}" -ge "$3" ]
+}
+
+# listeners_on PORT MOUNT: how many listeners the server counts on the mount.
+listeners_on() {
+  curl -s "http://127.0.0.1:$1/status-json.xsl" | node -e '
+    let text = ""; process.stdin.on("data", d => text += d).on("end", () => {
+      let sources = (JSON.parse(text).icestats || {}).source || [];
+      if (!Array.isArray(sources)) sources = [sources];
+      const source = sources.find(s => new URL(s.listenurl).pathname === process.argv[1]);
+      console.log(source ? source.listeners : 0);
+    });' "$2"
+}
+
+# heard SECONDS FILE...: each listener's FILE holds SECONDS of the song's
+# sound.
+heard() {
+  local seconds=$1 file
+  shift
+  POLL_SEEN=""
+  for file in "$@"; do POLL_SEEN+="${file##*/} $(file_size "$file") bytes; "; done
+  for file in "$@"; do
+    [ "$(file_size "$file")" -ge $((seconds * QV_SECOND_BYTES)) ] || return 1
+  done
 }
 
 # title PORT MOUNT: the title Icecast shows for the mount (empty for none).
@@ -185,7 +247,8 @@ render_from() {
 match() {
   local start=$1 render=$2 heard=$3 live=$4 center reach=$((8 * QV_RATE))
   center=$((live - (start - 1) * QV_MEASURE_FRAMES))
-  "$QV_RADIO_MATCH" "$render" "$heard" $((center > reach ? center - reach : 0)) $((center + reach))
+  "$QV_RADIO_MATCH" "$render" "$heard" $((center > reach ? center - reach : 0)) $((center + reach)) ||
+    fail "${heard##*/} was not found in the render"
 }
 
 # lost_or_skipped WHO LINE: fails for a listener WHO whose seconds, in

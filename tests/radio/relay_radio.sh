@@ -11,7 +11,7 @@ start=$(wait_for_join station)
 relay_port=$(free_port)
 start_icecast relay "$relay_port" "127.0.0.1:$port/quorvane.ogg"
 poll_until 10 "the relay to list the mount" relay_lists_mount
-sleep 2
+poll_until 20 "the relay to pass the sound on" mount_gives "$relay_port" /quorvane.ogg "$(burst_of relay)"
 listen "$relay_port" /quorvane.ogg 8 "$E2E_DIR/relayed.raw" >"$E2E_DIR/relayed.live"
 [ "$(file_size "$E2E_DIR/relayed.raw")" -eq $((8 * QV_SECOND_BYTES)) ] ||
   fail "the relay gave $(file_size "$E2E_DIR/relayed.raw") bytes: $(cat "$E2E_DIR/relayed.raw.err")"

@@ -15,26 +15,27 @@ sed -i -E 's|<source-timeout>[0-9]+</source-timeout>|<source-timeout>10</source-
 run_icecast server "$port"
 QV_TOOL=$(stoppable_tool) start_station station server "$port" /live.mp3 --codec mp3 --server "icecast://127.0.0.1:$port/live.ogg"
 start=$(wait_for_join station)
-# The server holds the lead once the station has sent for that long, and a
-# new listener gets it at once.
-sleep 4
+# A new listener gets the server's burst at once, which rides out the short
+# stall.
+poll_until 30 "the server to hold a burst of both mounts" holds_burst station server "$port" 2
 
 seconds=24
 listen_as ffmpeg "$port" /live.mp3 $seconds "$E2E_DIR/mp3.raw" >"$E2E_DIR/mp3.live" &
 mp3_listener=$!
 listen_as gst "$port" /live.ogg $seconds "$E2E_DIR/ogg.raw" >"$E2E_DIR/ogg.live" &
 ogg_listener=$!
-heard_four() { [ "$(stat -c %s "$E2E_DIR/ogg.raw" 2>/dev/null || echo 0)" -ge $((4 * QV_SECOND_BYTES)) ]; }
-poll_until 20 "the listeners to hear 4 s" heard_four
+poll_until 20 "the listeners to hear 4 s" heard 4 "$E2E_DIR/ogg.raw"
 kill -STOP "$STATION_PID_station"
-sleep 2
+sleep 2  # the short stall
 kill -CONT "$STATION_PID_station"
-sleep 5
+# The long stall comes once the listeners have heard 5 s past the short one.
+poll_until 30 "the listeners to hear 11 s" heard 11 "$E2E_DIR/ogg.raw" "$E2E_DIR/mp3.raw"
 kill -STOP "$STATION_PID_station"
-sleep 4.5
+sleep 4.5  # the long stall
 kill -CONT "$STATION_PID_station"
 wait "$mp3_listener" "$ogg_listener"
-sleep 2
+# Each mount tells its skip once the server has taken a second after it.
+poll_until 20 "the skip to be told for both mounts" log_says_times station 2 "held up"
 
 grep "held up" "$E2E_DIR/station.log" || true
 [ "$(grep -c "held up" "$E2E_DIR/station.log")" = 2 ] ||

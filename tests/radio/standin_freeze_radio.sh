@@ -14,19 +14,11 @@ for name in standin primary; do
 done
 start=$(wait_for_join standin)
 wait_for_join primary >/dev/null
-sleep 3
+poll_until 30 "the server to hold a burst of the primary's mounts" holds_burst primary server "$port" 2
 
-# listeners MOUNT: how many listeners the server counts on the mount now.
-listeners() {
-  curl -s "http://127.0.0.1:$port/status-json.xsl" | node -e '
-    let text = ""; process.stdin.on("data", d => text += d).on("end", () => {
-      let sources = (JSON.parse(text).icestats || {}).source || [];
-      if (!Array.isArray(sources)) sources = [sources];
-      const source = sources.find(s => new URL(s.listenurl).pathname === process.argv[1]);
-      console.log(source ? source.listeners : 0);
-    });' "$1"
+both_on() {
+  [ "$(listeners_on "$port" "/live$1.ogg")" -ge 1 ] && [ "$(listeners_on "$port" "/live$1.mp3")" -ge 1 ]
 }
-both_on() { [ "$(listeners "/live$1.ogg")" -ge 1 ] && [ "$(listeners "/live$1.mp3")" -ge 1 ]; }
 
 seconds=70
 listen_as ffmpeg "$port" /live.mp3 $seconds "$E2E_DIR/mp3.raw" >"$E2E_DIR/mp3.live" &
@@ -37,7 +29,7 @@ poll_until 20 "both listeners on the primary's mounts" both_on ""
 kill -STOP "$STATION_PID_primary"
 poll_until 15 "the stand-in to hold the listeners" both_on -standin
 echo "the stand-in holds the listeners"
-sleep 55
+sleep 55  # the rest of the freeze
 kill -CONT "$STATION_PID_primary"
 poll_until 20 "the listeners back on the primary: $(cat "$E2E_DIR/primary.log")" both_on ""
 echo "the listeners are back on the primary"

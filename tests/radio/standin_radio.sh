@@ -33,13 +33,23 @@ for listener in "${players[@]}"; do
   listen_as "${listener%%:*}" "$port" "${listener#*:}" $seconds "$out.raw" >"$out.live" &
   listeners+=($!)
 done
-sleep 8
+# all_on [-standin]: the server counts the two listeners of each mount on
+# the primary's mounts (or on the stand-in's).
+all_on() {
+  [ "$(listeners_on "$port" "/live$1.ogg")" = 2 ] && [ "$(listeners_on "$port" "/live$1.mp3")" = 2 ]
+}
+outputs=()
+for listener in "${players[@]}"; do outputs+=("$(output "$listener").raw"); done
+poll_until 30 "the listeners on the primary's mounts" all_on ""
+poll_until 30 "every listener to hear 4 s" heard 4 "${outputs[@]}"
 kill -9 "$STATION_PID_primary"
 killed=$(date +%s.%N)
-sleep 10
+poll_until 15 "the stand-in to hold the listeners" all_on -standin
+sleep 10  # the primary away, its listeners on the stand-in
 start_station primary2 server "$port" $(feeds primary)
 wait_for_join primary2 >/dev/null
 echo "the primary was killed, and joined again $(awk -v a="$killed" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s later"
+poll_until 20 "the listeners back on the primary" all_on ""
 wait "${listeners[@]}"
 
 live=$(cat "$E2E_DIR"/*.live | sort -n | tail -1)

@@ -12,12 +12,13 @@ start_icecast server "$port"
 # mounts: clean on the first, exact on the second.
 start_station first server "$port" /first.mp3 --codec mp3 --live --clean \
   --server "icecast://127.0.0.1:$port/first.flac.ogg" --codec flac
-sleep 5
+sleep 5  # the second starts this much later
 start_station second server "$port" /second.mp3 --codec mp3 --exact \
   --server "icecast://127.0.0.1:$port/second.flac.ogg" --codec flac
 start_first=$(wait_for_join first)
 start_second=$(wait_for_join second)
-sleep 2
+titled() { [[ $(title "$port" /first.mp3) == measure* && $(title "$port" /second.mp3) == measure* ]]; }
+poll_until 20 "both MP3 mounts to show a measure's title" titled
 
 # Titles, polled ten times a second over three measures: each title change of
 # one station is matched by the same change of the other.

@@ -30,6 +30,35 @@ dark_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 80% -negate -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
+# state_ink PROGRAM WINDOW: the dark pixels of PROGRAM's state line ("Paused",
+# the sleep timer's time left). The first edition's window is read from the
+# screen, as a person sees it.
+state_ink() {
+  if [ "$1" = quorvane-classic ]; then
+    visible_part "$2" "$E2E_DIR/state.png"
+    dark_pixels "$E2E_DIR/state.png" 200x16+10+202
+  else
+    screenshot "$2" "$E2E_DIR/state.png"
+    dark_pixels "$E2E_DIR/state.png" 200x16+499+90
+  fi
+}
+
+# state_shown PROGRAM WINDOW: the state line shows something.
+state_shown() {
+  local ink
+  ink=$(state_ink "$1" "$2")
+  POLL_SEEN="$ink dark pixels on the state line"
+  [ "$ink" -gt 20 ]
+}
+
+# state_blank PROGRAM WINDOW: the state line is blank.
+state_blank() {
+  local ink
+  ink=$(state_ink "$1" "$2")
+  POLL_SEEN="$ink dark pixels on the state line"
+  [ "$ink" = 0 ]
+}
+
 # about_shown WINDOW FILE: the window's visible part, shot into FILE, shows
 # quorvane's about text: dark text on white, not a black window.
 about_shown() {
