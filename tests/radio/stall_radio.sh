@@ -20,7 +20,12 @@ start=$(wait_for_join station)
 poll_until 30 "the server to hold a burst of both mounts" holds_burst station server "$port" 2
 
 seconds=24
-listen_as ffmpeg "$port" /live.mp3 $seconds "$E2E_DIR/mp3.raw" >"$E2E_DIR/mp3.live" &
+# ffmpeg takes the stream as fast as the server gives it, the burst and the
+# lead ahead of the real-time GStreamer listener whose sound sets when the
+# stalls come (the later it starts, the further ahead): a longer capture
+# still holds the long stall's skip and the sound after it.
+mp3_seconds=40
+listen_as ffmpeg "$port" /live.mp3 $mp3_seconds "$E2E_DIR/mp3.raw" >"$E2E_DIR/mp3.live" &
 mp3_listener=$!
 listen_as gst "$port" /live.ogg $seconds "$E2E_DIR/ogg.raw" >"$E2E_DIR/ogg.live" &
 ogg_listener=$!
@@ -47,7 +52,7 @@ done
 grep -q "late:" "$E2E_DIR/station.log" && fail "a late line: $(cat "$E2E_DIR/station.log")"
 
 live=$(cat "$E2E_DIR/mp3.live")
-render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + seconds / 4 + 4 )) "$E2E_DIR/render.raw" --clean
+render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + mp3_seconds / 4 + 4 )) "$E2E_DIR/render.raw" --clean
 for codec in mp3 ogg; do
   line=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(cat "$E2E_DIR/$codec.live")")
   jumps=$("$QV_BUILD/tests/radio_jumps" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(field lag "$line")")
