@@ -128,13 +128,15 @@ struct PieceResult {
 };
 
 // Plays one piece and writes what it keeps at its place in the file, in
-// large blocks. Its own thread; shares nothing with the other pieces but the
-// descriptor, which each writes at its own offsets.
-void playPiece(SongOptions options, const RenderPiece& piece, int fd, uint64_t base,
+// large blocks. Its own thread; shares with the other pieces the shelf of
+// loaded files, which none writes, and the descriptor, which each writes at
+// its own offsets.
+void playPiece(SongOptions options, const RenderPiece& piece,
+               const std::shared_ptr<SampleShelf>& shelf, int fd, uint64_t base,
                PieceResult& result) {
   options.start = piece.start;
   options.measures = piece.measures;
-  SongSession session(options, kCommand);
+  SongSession session(options, kCommand, shelf);
   if (!session.start()) return;
   result.drumKitLoaded = true;
   uint64_t toDrop = uint64_t{piece.warmUp} * kMeasureBytes;
@@ -169,12 +171,22 @@ void playPiece(SongOptions options, const RenderPiece& piece, int fd, uint64_t b
   result.samplesNotLoaded = session.samplesNotLoaded();
 }
 
-// Each piece holds its own material (some 70 MB), so by default no more
-// pieces than this, and no more than the processors this process may use.
-// Beyond kDigitsLead the digits outweigh the mixing and each piece's runs
-// keep two processors busy: one piece for every two then.
-constexpr unsigned kDefaultMostPieces = 2;
+// Each piece holds what it writes (its layers, its play buffer) and the
+// samples no other piece holds at the time: some 40 MB, 60 MB while it has
+// the next section's samples loaded ahead. No more pieces by default than
+// the free memory holds, so that a render never swaps, and no more than the
+// processors this process may use. Beyond kDigitsLead the digits outweigh
+// the mixing and each piece's runs keep two processors busy: one piece for
+// every two then.
+constexpr uint64_t kPieceBytes = uint64_t{64} << 20;
 constexpr uint32_t kDigitsLead = 1000000;
+
+uint64_t piecesTheMemoryHolds() {
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 1;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / kPieceBytes;
+}
 
 unsigned defaultJobs(const SongOptions& options) {
   cpu_set_t usable;
@@ -183,7 +195,8 @@ unsigned defaultJobs(const SongOptions& options) {
                             ? static_cast<unsigned>(CPU_COUNT(&usable))
                             : 1;
   if ((static_cast<uint32_t>(options.start) & kPiPositionMask) > kDigitsLead) processors /= 2;
-  return std::clamp<unsigned>(processors, 1, kDefaultMostPieces);
+  return static_cast<unsigned>(
+      std::clamp<uint64_t>(processors, 1, std::max<uint64_t>(piecesTheMemoryHolds(), 1)));
 }
 
 // The pieces of the render when it can be cut: a raw output that can be
@@ -205,10 +218,11 @@ int renderInPieces(const SongOptions& options, const std::vector<RenderPiece>& p
                    const WholeFile& output, int& samplesNotLoaded) {
   const off_t base = ::lseek(fd, 0, SEEK_CUR);
   std::vector<PieceResult> results(pieces.size());
+  const auto shelf = std::make_shared<SampleShelf>();
   std::vector<std::thread> threads;
   for (size_t k = 0; k < pieces.size(); ++k) {
-    threads.emplace_back(playPiece, options, std::cref(pieces[k]), fd, static_cast<uint64_t>(base),
-                         std::ref(results[k]));
+    threads.emplace_back(playPiece, options, std::cref(pieces[k]), std::cref(shelf), fd,
+                         static_cast<uint64_t>(base), std::ref(results[k]));
   }
   for (std::thread& thread : threads) thread.join();
   for (const PieceResult& result : results) {
