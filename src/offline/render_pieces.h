@@ -34,11 +34,12 @@ inline constexpr uint32_t kShortestPiece = 64;
 
 // The render of `measures` from `start` cut into at most `jobs` pieces, in
 // order, together the whole render: the first starts at `start` with no
-// warm-up, each other `warmUp` measures before where its sound begins (one
-// more where that start would be measure 0, where the song waits for a
+// warm-up (unless `warmTheFirst`: the measures continue a render played
+// before them), each other `warmUp` measures before where its sound begins
+// (one more where that start would be measure 0, where the song waits for a
 // seek). A single piece when the render is too short to cut.
 // Any thread.
 std::vector<RenderPiece> renderPieces(int32_t start, uint32_t measures, uint32_t warmUp,
-                                      unsigned jobs);
+                                      unsigned jobs, bool warmTheFirst = false);
 
 }  // namespace quorvane

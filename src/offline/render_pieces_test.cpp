@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "testing/song_fixture.h"
@@ -11,8 +13,30 @@ namespace {
 
 struct Take {
   std::vector<uint8_t> bytes;
-  std::vector<uint32_t> varied;  // measures whose mixdown made a break variation
+  std::vector<uint32_t> varied;      // measures whose mixdown made a break variation
+  std::vector<MeasureTrace> traced;  // every measure prepared, the replay's included
 };
+
+// A trace's measure as the trace prints it, field by field.
+std::string traceText(const MeasureTrace& t) {
+  std::string text = testing::PrintToString(std::tuple(t.measure, t.seeded, t.seed, t.draws,
+                                                       t.intRand1, t.intRand2, t.variation,
+                                                       t.primary, t.secondary, t.wraps, t.clips));
+  for (int slot : t.slots) {
+    text += ' ';
+    text += std::to_string(slot);
+  }
+  return text;
+}
+
+// The last `count` measures traced.
+std::vector<std::string> lastTraced(const Take& take, uint32_t count) {
+  std::vector<std::string> texts;
+  for (auto t = take.traced.end() - count; t != take.traced.end(); ++t) {
+    texts.push_back(traceText(*t));
+  }
+  return texts;
+}
 
 Take take(int32_t start, uint32_t measures, bool clean) {
   SongRig rig(start, start);
@@ -27,14 +51,15 @@ Take take(int32_t start, uint32_t measures, bool clean) {
       },
       [&out](const MeasureTrace& trace) {
         if (trace.variation != kNoVariation) out.varied.push_back(trace.measure);
+        out.traced.push_back(trace);
       });
   return out;
 }
 
-// A render cut at `cut` and joined is the continuous render, byte for byte:
-// what comes before the cut is the continuous render's own start, so the
-// join holds when the piece after it, started its warm-up early, plays what
-// the continuous render plays from the cut on.
+// A render cut at `cut` and joined is the continuous render, byte for byte,
+// and so is its trace: what comes before the cut is the continuous render's
+// own start, so the join holds when the piece after it, started its warm-up
+// early, plays and traces what the continuous render does from the cut on.
 TEST(RenderPieces, JoinedPiecesAreTheContinuousRender) {
   constexpr uint32_t kBefore = 8;
   constexpr uint32_t kAfter = 8;
@@ -64,6 +89,7 @@ TEST(RenderPieces, JoinedPiecesAreTheContinuousRender) {
       while (first < kept.size() && kept[first] == wanted[first]) ++first;
       EXPECT_EQ(first, kept.size())
           << "first difference in measure " << cut + first / kMeasureBytes;
+      EXPECT_EQ(lastTraced(piece, kAfter), lastTraced(whole, kAfter));
     }
   }
 }
