@@ -171,17 +171,17 @@ void playPiece(SongOptions options, const RenderPiece& piece,
 }
 
 // The pieces of the render when it can be cut: a raw output that can be
-// written at any offset, no logs (they follow one song), and an edition
-// whose later starts join the continuous song. One piece otherwise.
+// written at any offset and no logs (they follow one song). One piece
+// otherwise.
 std::vector<RenderPiece> piecesOf(const SongOptions& options, const AudioFileKind& kind, int fd) {
-  const std::optional<uint32_t> warmUp = pieceWarmUp(*options.edition, options.clean);
+  const uint32_t warmUp = pieceWarmUp(*options.edition, options.clean);
   const bool logs = !options.reductionLogPath.empty() || !options.edgeLogPath.empty();
   // Appending, the system would put every piece's writes at the end.
   const int flags = ::fcntl(fd, F_GETFL);
   const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0 && flags >= 0 && (flags & O_APPEND) == 0;
   const unsigned jobs = options.jobs != 0 ? options.jobs : defaultJobs(options);
-  if (kind.encoding != Encoding::kRaw || logs || !seekable || !warmUp || jobs == 1) return {};
-  return renderPieces(options.start, options.measures, *warmUp, jobs);
+  if (kind.encoding != Encoding::kRaw || logs || !seekable || jobs == 1) return {};
+  return renderPieces(options.start, options.measures, warmUp, jobs);
 }
 
 // Renders the pieces side by side; 0, or the failure's status after saying why.

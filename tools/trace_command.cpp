@@ -87,22 +87,17 @@ unsigned jobsOf(const SongOptions& options) {
   return options.jobs != 0 ? options.jobs : defaultJobs(options);
 }
 
-// Whether to cut the trace: an edition whose later starts join the
-// continuous song, more than one piece wanted, and enough measures.
-std::optional<uint32_t> traceWarmUp(const SongOptions& options) {
-  const std::optional<uint32_t> warmUp = pieceWarmUp(*options.edition, false);
-  if (!warmUp || jobsOf(options) == 1 || options.measures < 2 * kShortestPiece) {
-    return std::nullopt;
-  }
-  return warmUp;
+// Whether to cut the trace: more than one piece wanted, and enough measures.
+bool inPieces(const SongOptions& options) {
+  return jobsOf(options) > 1 && options.measures >= 2 * kShortestPiece;
 }
 
 // The trace in windows of pieces played side by side, written in order;
 // how many samples could not be loaded, or nothing after the session said
 // why the song could not start.
-std::optional<int> traceInPieces(const SongOptions& options, uint32_t warmUp, std::FILE* json,
-                                 bool& started) {
+std::optional<int> traceInPieces(const SongOptions& options, std::FILE* json, bool& started) {
   const unsigned jobs = jobsOf(options);
+  const uint32_t warmUp = pieceWarmUp(*options.edition, false);
   const uint64_t window = uint64_t{jobs} * kWindowPerPiece;
   const auto shelf = std::make_shared<SampleShelf>();
   int samplesNotLoaded = 0;
@@ -149,8 +144,8 @@ int traceCommand(Arguments args) {
   }
   bool started = false;
   int samplesNotLoaded = 0;
-  if (const std::optional<uint32_t> warmUp = traceWarmUp(*options)) {
-    const std::optional<int> notLoaded = traceInPieces(*options, *warmUp, json, started);
+  if (inPieces(*options)) {
+    const std::optional<int> notLoaded = traceInPieces(*options, json, started);
     if (!notLoaded) return 1;
     samplesNotLoaded = *notLoaded;
   } else {

@@ -8,12 +8,28 @@ namespace quorvane {
 
 namespace {
 constexpr uint32_t kExactWarmUp = 4;
-constexpr uint32_t kCleanWarmUp = kExactWarmUp + 3 + 1;
+// The leveller's memory of three measures and one for the limiter's look-ahead.
+constexpr uint32_t kCleanExtra = 3 + 1;
+
+// Where the warm-up draws come first, the replay's first hand-off seeds the
+// generator from the start's own digits, so it is the continuous song's from
+// the second on: at most two groups less a measure into the replay, on a
+// group's first measure. What a section draws and builds once at its start
+// (the secondary layers' draws) and at its middle (the middle's drums) is
+// built anew from there at most three groups later, and heard a measure
+// after it is built, as the callback mixes a measure ahead. The replay
+// covers all but what lies beyond its length.
+uint32_t warmUpFirstWarmUp(const EditionRules& rules) {
+  const auto replayed = static_cast<uint32_t>(rules.rewindMeasures - 1);
+  const uint32_t settled = (2 * kMeasuresPerGroup - 1) + 3 * kMeasuresPerGroup + 1;
+  return settled > replayed ? settled - replayed : 0;
+}
 }  // namespace
 
-std::optional<uint32_t> pieceWarmUp(const EditionRules& rules, bool clean) {
-  if (rules.start != SongStart::kSeedFirst) return std::nullopt;
-  return clean ? kCleanWarmUp : kExactWarmUp;
+uint32_t pieceWarmUp(const EditionRules& rules, bool clean) {
+  const uint32_t exact =
+      rules.start == SongStart::kSeedFirst ? kExactWarmUp : warmUpFirstWarmUp(rules);
+  return clean ? exact + kCleanExtra : exact;
 }
 
 std::vector<RenderPiece> renderPieces(int32_t start, uint32_t measures, uint32_t warmUp,

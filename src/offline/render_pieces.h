@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "song/edition_rules.h"
@@ -19,14 +18,15 @@ struct RenderPiece {
 };
 
 // How many measures a later start plays before its sound is the continuous
-// render's, bit for bit; nothing when the edition's song never joins it.
-// Where the generator is seeded from the digits before anything draws, a
-// start four measures early has built every layer heard after them; the
-// clean mode adds the leveller's memory of three measures and one for the
-// limiter's look-ahead. Where the warm-up draws come first, the generator's
-// path depends on where the song started, so a render stays in one piece.
+// render's, bit for bit. Where the generator is seeded from the digits
+// before anything draws, a start four measures early has built every layer
+// heard after them; where the warm-up draws come first, the replay's first
+// hand-off seeds from the start's own digits and the start must reach back
+// until what the sections draw once has been drawn anew (render_pieces.cpp).
+// The clean mode adds the leveller's memory of three measures and one for
+// the limiter's look-ahead.
 // Any thread.
-std::optional<uint32_t> pieceWarmUp(const EditionRules& rules, bool clean);
+uint32_t pieceWarmUp(const EditionRules& rules, bool clean);
 
 // Pieces shorter than this would spend more on their start-up and warm-up
 // than they save.
