@@ -21,6 +21,11 @@ namespace {
 // every two then.
 constexpr uint64_t kPieceBytes = uint64_t{64} << 20;
 constexpr uint32_t kDigitsLead = 1000000;
+// Before it keeps anything a piece replays up to 63 measures silently and
+// plays its warm-up, digits and all: by default it keeps three times that,
+// or the start-ups cost more than the pieces save (an hour on many
+// processors is fastest in four pieces).
+constexpr uint32_t kDefaultShortestPiece = 192;
 
 uint64_t piecesTheMemoryHolds() {
   const long pages = ::sysconf(_SC_AVPHYS_PAGES);
@@ -38,8 +43,9 @@ unsigned defaultJobs(const SongOptions& options) {
                             ? static_cast<unsigned>(CPU_COUNT(&usable))
                             : 1;
   if ((static_cast<uint32_t>(options.start) & kPiPositionMask) > kDigitsLead) processors /= 2;
-  return static_cast<unsigned>(
-      std::clamp<uint64_t>(processors, 1, std::max<uint64_t>(piecesTheMemoryHolds(), 1)));
+  const uint64_t most =
+      std::min<uint64_t>(piecesTheMemoryHolds(), options.measures / kDefaultShortestPiece);
+  return static_cast<unsigned>(std::clamp<uint64_t>(processors, 1, std::max<uint64_t>(most, 1)));
 }
 
 }  // namespace quorvane::tool
