@@ -28,8 +28,10 @@ struct RenderPiece {
 // Any thread.
 uint32_t pieceWarmUp(const EditionRules& rules, bool clean);
 
-// Pieces shorter than this would spend more on their start-up and warm-up
-// than they save.
+// No piece is cut shorter than this, whatever the count asked for: a start
+// replays up to 63 measures before it plays, so a shorter piece would spend
+// more on its start-up than it saves (the tools' default count keeps pieces
+// longer still).
 inline constexpr uint32_t kShortestPiece = 64;
 
 // The render of `measures` from `start` cut into at most `jobs` pieces, in
