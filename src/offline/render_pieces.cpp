@@ -16,9 +16,11 @@ constexpr uint32_t kCleanExtra = 3 + 1;
 // the second on: at most two groups less a measure into the replay, on a
 // group's first measure. What a section draws and builds once at its start
 // (the secondary layers' draws) and at its middle (the middle's drums) is
-// built anew from there at most three groups later, and heard a measure
-// after it is built, as the callback mixes a measure ahead. The replay
-// covers all but what lies beyond its length.
+// built anew from there at most three groups later (the start's and the
+// middle's draws come a half section apart, and the hand-off is on a
+// group's first measure), and heard a measure after it is built, as the
+// callback mixes a measure ahead. The warm-up is what of that reaches past
+// the replay.
 uint32_t warmUpFirstWarmUp(const EditionRules& rules) {
   const auto replayed = static_cast<uint32_t>(rules.rewindMeasures - 1);
   const uint32_t settled = (2 * kMeasuresPerGroup - 1) + 3 * kMeasuresPerGroup + 1;

@@ -62,7 +62,7 @@ Take take(const Edition& edition, int32_t start, uint32_t measures, bool clean) 
 // and so is its trace: the piece after the cut, started its warm-up early,
 // plays and traces what a render started long before plays from the cut on.
 // The first edition's worst starts are those whose replay's second hand-off
-// falls half a section before the next section draws (a start eight measures
+// falls a group before the next of a section's draws (a start eight measures
 // into a half section, cut at 1009 and 1025).
 TEST(RenderPieces, JoinedPiecesAreTheContinuousRender) {
   constexpr uint32_t kLongBefore = 960;
