@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   quorvane::SampleLibrary library;
   NoBoxes errors;
-  quorvane::SampleFiles files{library, directory, errors, 1};
+  quorvane::SampleShelf shelf;
+  quorvane::SampleFiles files{library, directory, errors, 1, shelf};
   quorvane::loadMainSample(files, 1);
   quorvane::loadSecondarySample(files, 1);
   quorvane::loadDrumKit(files);

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +13,7 @@
 #include "command.h"
 #include "offline/render_pieces.h"
 #include "option_table.h"
-#include "pidigits/digit_handoff.h"
+#include "piece_count.h"
 #include "progress_bar.h"
 #include "score/audio_format.h"
 #include "score/clock_text.h"
@@ -128,13 +127,15 @@ struct PieceResult {
 };
 
 // Plays one piece and writes what it keeps at its place in the file, in
-// large blocks. Its own thread; shares nothing with the other pieces but the
-// descriptor, which each writes at its own offsets.
-void playPiece(SongOptions options, const RenderPiece& piece, int fd, uint64_t base,
+// large blocks. Its own thread; shares with the other pieces the shelf of
+// loaded files, which none writes, and the descriptor, which each writes at
+// its own offsets.
+void playPiece(SongOptions options, const RenderPiece& piece,
+               const std::shared_ptr<SampleShelf>& shelf, int fd, uint64_t base,
                PieceResult& result) {
   options.start = piece.start;
   options.measures = piece.measures;
-  SongSession session(options, kCommand);
+  SongSession session(options, kCommand, shelf);
   if (!session.start()) return;
   result.drumKitLoaded = true;
   uint64_t toDrop = uint64_t{piece.warmUp} * kMeasureBytes;
@@ -169,35 +170,18 @@ void playPiece(SongOptions options, const RenderPiece& piece, int fd, uint64_t b
   result.samplesNotLoaded = session.samplesNotLoaded();
 }
 
-// Each piece holds its own material (some 70 MB), so by default no more
-// pieces than this, and no more than the processors this process may use.
-// Beyond kDigitsLead the digits outweigh the mixing and each piece's runs
-// keep two processors busy: one piece for every two then.
-constexpr unsigned kDefaultMostPieces = 2;
-constexpr uint32_t kDigitsLead = 1000000;
-
-unsigned defaultJobs(const SongOptions& options) {
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  unsigned processors = sched_getaffinity(0, sizeof usable, &usable) == 0
-                            ? static_cast<unsigned>(CPU_COUNT(&usable))
-                            : 1;
-  if ((static_cast<uint32_t>(options.start) & kPiPositionMask) > kDigitsLead) processors /= 2;
-  return std::clamp<unsigned>(processors, 1, kDefaultMostPieces);
-}
-
 // The pieces of the render when it can be cut: a raw output that can be
-// written at any offset, no logs (they follow one song), and an edition
-// whose later starts join the continuous song. One piece otherwise.
+// written at any offset and no logs (they follow one song). One piece
+// otherwise.
 std::vector<RenderPiece> piecesOf(const SongOptions& options, const AudioFileKind& kind, int fd) {
-  const std::optional<uint32_t> warmUp = pieceWarmUp(*options.edition, options.clean);
+  const uint32_t warmUp = pieceWarmUp(*options.edition, options.clean);
   const bool logs = !options.reductionLogPath.empty() || !options.edgeLogPath.empty();
   // Appending, the system would put every piece's writes at the end.
   const int flags = ::fcntl(fd, F_GETFL);
   const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0 && flags >= 0 && (flags & O_APPEND) == 0;
   const unsigned jobs = options.jobs != 0 ? options.jobs : defaultJobs(options);
-  if (kind.encoding != Encoding::kRaw || logs || !seekable || !warmUp || jobs == 1) return {};
-  return renderPieces(options.start, options.measures, *warmUp, jobs);
+  if (kind.encoding != Encoding::kRaw || logs || !seekable || jobs == 1) return {};
+  return renderPieces(options.start, options.measures, warmUp, jobs);
 }
 
 // Renders the pieces side by side; 0, or the failure's status after saying why.
@@ -205,10 +189,11 @@ int renderInPieces(const SongOptions& options, const std::vector<RenderPiece>& p
                    const WholeFile& output, int& samplesNotLoaded) {
   const off_t base = ::lseek(fd, 0, SEEK_CUR);
   std::vector<PieceResult> results(pieces.size());
+  const auto shelf = std::make_shared<SampleShelf>();
   std::vector<std::thread> threads;
   for (size_t k = 0; k < pieces.size(); ++k) {
-    threads.emplace_back(playPiece, options, std::cref(pieces[k]), fd, static_cast<uint64_t>(base),
-                         std::ref(results[k]));
+    threads.emplace_back(playPiece, options, std::cref(pieces[k]), std::cref(shelf), fd,
+                         static_cast<uint64_t>(base), std::ref(results[k]));
   }
   for (std::thread& thread : threads) thread.join();
   for (const PieceResult& result : results) {

@@ -80,14 +80,19 @@ std::optional<SongOptions> parseSongOptions(Arguments args, const char* command,
   const char* format = nullptr;
   const char* jobs = nullptr;
   const Option table[] = {
-      valueOption("--data", data),         valueOption("--start", start),
-      valueOption("--measures", measures), valueOption("--edition", edition),
-      valueOption("--out", out),  // the last seven: only render takes them
-      flagOption("--clean", clean),        valueOption("--reduction-log", reductionLog),
-      valueOption("--edge-log", edgeLog),  valueOption("--level-log", levelLog),
-      valueOption("--format", format),     valueOption("--jobs", jobs),
+      valueOption("--data", data),
+      valueOption("--start", start),
+      valueOption("--measures", measures),
+      valueOption("--edition", edition),
+      valueOption("--jobs", jobs),
+      valueOption("--out", out),  // the last six: only render takes them
+      flagOption("--clean", clean),
+      valueOption("--reduction-log", reductionLog),
+      valueOption("--edge-log", edgeLog),
+      valueOption("--level-log", levelLog),
+      valueOption("--format", format),
   };
-  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 7;
+  const size_t known = output == OutputOption::kRequired ? std::size(table) : std::size(table) - 6;
   if (!readOptions(args, command, std::span(table).first(known))) return std::nullopt;
   if (data == nullptr || start == nullptr || measures == nullptr) {
     return optionError(command, "--data, --start and --measures are required");

@@ -32,9 +32,9 @@ TEST(SongOptions, DataDirectoryMustBeThere) {
   }
 }
 
-// --jobs takes a number of pieces; none, a sign or a word is refused, and
-// trace, which plays in one piece, does not take it.
-TEST(SongOptions, JobsIsANumberOfPiecesForRenderOnly) {
+// --jobs takes a number of pieces, for render and trace alike; none, a sign
+// or a word is refused.
+TEST(SongOptions, JobsIsANumberOfPieces) {
   const std::string there = std::filesystem::temp_directory_path().string();
   auto withJobs = [&](const std::string& jobs) {
     return parse(
@@ -48,9 +48,9 @@ TEST(SongOptions, JobsIsANumberOfPiecesForRenderOnly) {
                                     "--measures", "3",   "--jobs",  "2"};
   std::vector<char*> args;
   for (std::string& word : words) args.push_back(word.data());
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(parseSongOptions(args, "trace", OutputOption::kNotAccepted));
-  testing::internal::GetCapturedStderr();
+  const auto trace = parseSongOptions(args, "trace", OutputOption::kNotAccepted);
+  ASSERT_TRUE(trace);
+  EXPECT_EQ(trace->jobs, 2u);
 }
 
 }  // namespace

@@ -32,12 +32,13 @@ void ToolHost::sampleNotLoaded(bool primary, const char* path, const char* reaso
                command_, primary ? "primary" : "secondary", path, plainReason(reason));
 }
 
-SongSession::SongSession(const SongOptions& options, const char* command)
+SongSession::SongSession(const SongOptions& options, const char* command,
+                         std::shared_ptr<SampleShelf> shelf)
     : options_(options),
       command_(command),
       host_(command),
       positions_(options.start, options.start),
-      engine_(host_, *options.edition, positions_, options.dataDirectory) {
+      engine_(host_, *options.edition, positions_, options.dataDirectory, std::move(shelf)) {
   if (options.clean) engine_.mixer().makeClean();
   // Digits ahead of the render's end would never be used; the measure after
   // the last may be prepared before the last bytes go out.

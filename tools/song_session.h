@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "offline/offline_host.h"
@@ -29,9 +30,12 @@ class ToolHost : public OfflineHost {
 // One offline run of the song for render and trace: the program started in
 // the data directory with both position files holding the start measure
 // (kept in memory: the directory's own position files are never touched).
+// Sessions given the same shelf (pieces of one render) hold one copy of
+// each file they read at once.
 class SongSession {
  public:
-  SongSession(const SongOptions& options, const char* command);
+  SongSession(const SongOptions& options, const char* command,
+              std::shared_ptr<SampleShelf> shelf = std::make_shared<SampleShelf>());
 
   // Start-up up to the first seed. False, after saying why, when the drum
   // kit cannot be loaded.

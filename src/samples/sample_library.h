@@ -3,28 +3,35 @@
 #include <cstdint>
 #include <string>
 
+#include "samples/sample_shelf.h"
+
 namespace quorvane {
 
 // A sample a loader thread has read, for the main thread to take up.
 struct LoadedSample {
-  uint8_t* data = nullptr;
+  const uint8_t* data = nullptr;
   uint32_t len = 0;
+  HeldSample held;
   char file[256]{};
   bool waiting = false;  // read and not yet taken up
 };
 
 // The section material: one primary and one secondary sample at a time, and
-// the drum kit. Buffers come from SDL's WAV loader and are released with
-// SDL_FreeWAV by whoever replaces them. The main thread alone reads and
+// the drum kit. Each buffer is a file's bytes held from the shelf (shared
+// with any other song reading the same file, read-only); the pointers are
+// views of what the holders beside them hold. The main thread alone reads and
 // replaces the samples in use; a loader reads into its kind's LoadedSample,
 // which the main thread takes up once it has seen the kind's flag set.
 struct SampleLibrary {
-  uint8_t* mainSample = nullptr;
+  const uint8_t* mainSample = nullptr;
   uint32_t mainSampleLen = 0;
-  uint8_t* secondarySample = nullptr;
+  HeldSample mainHeld;
+  const uint8_t* secondarySample = nullptr;
   uint32_t secondarySampleLen = 0;
-  uint8_t* drumSample = nullptr;
+  HeldSample secondaryHeld;
+  const uint8_t* drumSample = nullptr;
   uint32_t drumSampleLen = 0;
+  HeldSample drumHeld;
   char currentFile[256]{};   // primary file last requested
   char currentFile2[256]{};  // secondary file last requested
   // Published by a loader thread before it sets its flag (release); a flag
@@ -44,7 +51,6 @@ struct SampleLibrary {
   SampleLibrary() = default;
   SampleLibrary(const SampleLibrary&) = delete;
   SampleLibrary& operator=(const SampleLibrary&) = delete;
-  ~SampleLibrary();
 };
 
 }  // namespace quorvane

@@ -27,7 +27,8 @@ struct FilesFixture {
   OfflineHost host;
   SampleLibrary library;
   std::string directory;
-  SampleFiles files{library, directory, host, 5};
+  SampleShelf shelf;
+  SampleFiles files{library, directory, host, 5, shelf};
 };
 
 // A file that is missing or no WAV leaves the sample empty, shows the box,

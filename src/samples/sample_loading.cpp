@@ -18,8 +18,9 @@ namespace quorvane {
 namespace {
 
 struct Material {
-  uint8_t*& data;
+  const uint8_t*& data;
   uint32_t& len;
+  HeldSample& held;
 };
 
 uint32_t littleEndian32(const uint8_t* at) {
@@ -85,20 +86,17 @@ SDL_RWops* openWav(const std::string& path, std::vector<uint8_t>& image) {
   return SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
 }
 
-// Loads a WAV as it stands. Material in another format is still used, as its
-// bytes, but the user is told which file it is.
-bool loadWav(const SampleFiles& files, const char* name, Material out) {
-  SDL_FreeWAV(out.data);
-  out.data = nullptr;
-  out.len = 0;
+// Reads a WAV as it stands; null when SDL cannot, with its reason left on
+// this thread. Material in another format is still used, as its bytes, but
+// the user is told which file it is.
+HeldSample readWav(const std::string& path) {
   std::vector<uint8_t> image;  // holds a cut file while SDL reads it
-  const std::string path = files.dataPath(name);
   SDL_RWops* stream = openWav(path, image);
-  if (stream == nullptr) return false;
+  if (stream == nullptr) return nullptr;
   SDL_AudioSpec fileFormat;
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (SDL_LoadWAV_RW(stream, 1, &fileFormat, &data, &len) == nullptr) return false;
+  if (SDL_LoadWAV_RW(stream, 1, &fileFormat, &data, &len) == nullptr) return nullptr;
   if (fileFormat.freq != kSampleRate || fileFormat.format != AUDIO_S16LSB ||
       fileFormat.channels != kChannels) {
     std::fprintf(stderr,
@@ -107,8 +105,21 @@ bool loadWav(const SampleFiles& files, const char* name, Material out) {
                  path.c_str(), fileFormat.freq, static_cast<unsigned>(fileFormat.format),
                  fileFormat.channels, kSampleRate);
   }
-  out.data = data;
-  out.len = len;
+  return std::make_shared<const SampleBytes>(data, len);
+}
+
+// Replaces the material by the file's bytes, from the shelf. What it held
+// is let go first, so that a file that changed since is read again unless
+// another song still holds it.
+bool loadWav(const SampleFiles& files, const char* name, Material out) {
+  out.held.reset();
+  out.data = nullptr;
+  out.len = 0;
+  const std::string path = files.dataPath(name);
+  out.held = files.shelf.take(path, [&path] { return readWav(path); });
+  if (!out.held) return false;
+  out.data = out.held->data;
+  out.len = out.held->len;
   return true;
 }
 
@@ -138,9 +149,10 @@ void loadSecondaryInto(SampleFiles& files, int n, char (&file)[256], Material ou
   }
 }
 
-void takeUp(LoadedSample& loaded, uint8_t*& data, uint32_t& len, char (&file)[256]) {
+void takeUp(LoadedSample& loaded, const uint8_t*& data, uint32_t& len, HeldSample& held,
+            char (&file)[256]) {
   if (!loaded.waiting) return;
-  SDL_FreeWAV(data);
+  held = std::move(loaded.held);
   data = std::exchange(loaded.data, nullptr);
   len = std::exchange(loaded.len, 0);
   std::memcpy(file, loaded.file, sizeof file);
@@ -151,17 +163,18 @@ void takeUp(LoadedSample& loaded, uint8_t*& data, uint32_t& len, char (&file)[25
 
 void loadMainSample(SampleFiles& files, int n) {
   SampleLibrary& lib = files.library;
-  loadPrimaryInto(files, n, lib.currentFile, {lib.mainSample, lib.mainSampleLen});
+  loadPrimaryInto(files, n, lib.currentFile, {lib.mainSample, lib.mainSampleLen, lib.mainHeld});
 }
 
 void loadSecondarySample(SampleFiles& files, int n) {
   SampleLibrary& lib = files.library;
-  loadSecondaryInto(files, n, lib.currentFile2, {lib.secondarySample, lib.secondarySampleLen});
+  loadSecondaryInto(files, n, lib.currentFile2,
+                    {lib.secondarySample, lib.secondarySampleLen, lib.secondaryHeld});
 }
 
 bool loadDrumKit(SampleFiles& files) {
   SampleLibrary& lib = files.library;
-  return loadWav(files, kDrumKitFile, {lib.drumSample, lib.drumSampleLen});
+  return loadWav(files, kDrumKitFile, {lib.drumSample, lib.drumSampleLen, lib.drumHeld});
 }
 
 const char* sampleLoadReason() {
@@ -173,7 +186,7 @@ int loadPriSample(void* arg) {
   SampleLibrary& lib = files.library;
   lib.newActualSample = primaryForSection(nextSection(lib.primaryLoaderMeasure));
   LoadedSample& loaded = lib.loadedPrimary;
-  loadPrimaryInto(files, lib.newActualSample, loaded.file, {loaded.data, loaded.len});
+  loadPrimaryInto(files, lib.newActualSample, loaded.file, {loaded.data, loaded.len, loaded.held});
   loaded.waiting = true;
   lib.priSampleLoaded.store(true, std::memory_order_release);
   return 0;
@@ -185,19 +198,21 @@ int loadSecSample(void* arg) {
   lib.newActualSecSample =
       secondaryForSection(nextSection(lib.secondaryLoaderMeasure), files.secondaryColumns);
   LoadedSample& loaded = lib.loadedSecondary;
-  loadSecondaryInto(files, lib.newActualSecSample, loaded.file, {loaded.data, loaded.len});
+  loadSecondaryInto(files, lib.newActualSecSample, loaded.file,
+                    {loaded.data, loaded.len, loaded.held});
   loaded.waiting = true;
   lib.secSampleLoaded.store(true, std::memory_order_release);
   return 0;
 }
 
 void takeUpPrimary(SampleLibrary& library) {
-  takeUp(library.loadedPrimary, library.mainSample, library.mainSampleLen, library.currentFile);
+  takeUp(library.loadedPrimary, library.mainSample, library.mainSampleLen, library.mainHeld,
+         library.currentFile);
 }
 
 void takeUpSecondary(SampleLibrary& library) {
   takeUp(library.loadedSecondary, library.secondarySample, library.secondarySampleLen,
-         library.currentFile2);
+         library.secondaryHeld, library.currentFile2);
 }
 
 }  // namespace quorvane

@@ -5,7 +5,7 @@
 namespace quorvane {
 
 Engine::Engine(Host& host, const EditionRules& rules, PositionStore& positions,
-               std::string dataDirectory)
+               std::string dataDirectory, std::shared_ptr<SampleShelf> shelf)
     : host_(host),
       rules_(rules),
       positions_(positions),
@@ -16,7 +16,7 @@ Engine::Engine(Host& host, const EditionRules& rules, PositionStore& positions,
                                                        : DeviceSource::kPreparedHalf,
                  rules.mixdown == MixThread::kCallback ? &mixer_.loopMix() : nullptr),
       seeds_(host),
-      material_(host, std::move(dataDirectory), rules.secondaryColumns),
+      material_(host, std::move(dataDirectory), rules.secondaryColumns, std::move(shelf)),
       composer_(host, rules) {}
 
 void Engine::readStartPosition() {

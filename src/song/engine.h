@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "audio/play_state.h"
@@ -26,8 +27,9 @@ namespace quorvane {
 // the first edition, the mixer's loop mix through it).
 class Engine {
  public:
-  Engine(Host& host, const EditionRules& rules, PositionStore& positions,
-         std::string dataDirectory);
+  // Songs given the same shelf hold one copy of each file they read at once.
+  Engine(Host& host, const EditionRules& rules, PositionStore& positions, std::string dataDirectory,
+         std::shared_ptr<SampleShelf> shelf = std::make_shared<SampleShelf>());
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 

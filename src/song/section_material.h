@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "samples/sample_files.h"
 #include "samples/sample_library.h"
+#include "samples/sample_shelf.h"
 #include "song/host.h"
 
 namespace quorvane {
@@ -30,10 +32,14 @@ struct SectionSamples {
 // Main thread; the loaders run on threads of their own.
 class SectionMaterial {
  public:
-  SectionMaterial(Host& host, std::string dataDirectory, int secondaryColumns)
+  // The files come from `shelf`, shared with every other song given it; by
+  // default a shelf of this song's own.
+  SectionMaterial(Host& host, std::string dataDirectory, int secondaryColumns,
+                  std::shared_ptr<SampleShelf> shelf = std::make_shared<SampleShelf>())
       : host_(host),
         dataDirectory_(std::move(dataDirectory)),
-        files_{library_, dataDirectory_, host, secondaryColumns} {}
+        shelf_(std::move(shelf)),
+        files_{library_, dataDirectory_, host, secondaryColumns, *shelf_} {}
   SectionMaterial(const SectionMaterial&) = delete;
   SectionMaterial& operator=(const SectionMaterial&) = delete;
 
@@ -83,6 +89,7 @@ class SectionMaterial {
  private:
   Host& host_;
   std::string dataDirectory_;  // empty: the working directory
+  std::shared_ptr<SampleShelf> shelf_;
   void awaitPrimary();
   void awaitSecondary();
 

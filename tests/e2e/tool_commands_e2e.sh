@@ -56,4 +56,37 @@ if "$QV_TOOL" render --data "$E2E_DIR/nowhere" --start 1 --measures 1 --out "$E2
   fail "render without data succeeded"
 fi
 [ -s "$E2E_DIR/err.txt" ] || fail "render without data said nothing"
+
+# A render or trace in pieces side by side is the one-piece one, byte for
+# byte: renders of both editions and modes cut in two, the first edition's
+# second piece starting eight measures into a half section (its longest
+# warm-up), its trace in three, and a trace long enough for a second window
+# of pieces (2048 measures a piece).
+LOG_FILES+=("$E2E_DIR/err1.txt" "$E2E_DIR/err2.txt")
+for edition in current classic; do
+  for mode in "" --clean; do
+    for jobs in 1 2; do
+      "$QV_TOOL" render --data "$QV_DATA" --start 1008 --measures 130 --edition $edition $mode \
+        --jobs $jobs --out "$E2E_DIR/pieces.raw" 2>"$E2E_DIR/err$jobs.txt" ||
+        fail "render $edition $mode --jobs $jobs"
+      sha256sum <"$E2E_DIR/pieces.raw" >"$E2E_DIR/pieces$jobs.sum"
+      rm -f "$E2E_DIR/pieces.raw"
+    done
+    cmp -s "$E2E_DIR/pieces1.sum" "$E2E_DIR/pieces2.sum" ||
+      fail "render $edition $mode in pieces differs"
+  done
+done
+# trace_in_pieces JOBS ARGS...: the trace of ARGS in JOBS pieces is the one in one.
+trace_in_pieces() {
+  local jobs=1 said=1
+  for jobs in 1 "$1"; do
+    "$QV_TOOL" trace --data "$QV_DATA" --start 1008 "${@:2}" --jobs "$jobs" \
+      >"$E2E_DIR/trace$said.txt" 2>"$E2E_DIR/err$said.txt" || fail "trace ${*:2} --jobs $jobs"
+    said=2
+  done
+  cmp "$E2E_DIR/trace1.txt" "$E2E_DIR/trace2.txt" >&2 || fail "trace ${*:2} in pieces differs"
+}
+trace_in_pieces 3 --measures 300 --edition classic
+trace_in_pieces 2 --measures 4300
+
 echo "PASS"
