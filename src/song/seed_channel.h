@@ -58,6 +58,15 @@ class SeedChannel {
     aheadEnds_ = true;
   }
 
+  // Asks for every position alone, each on a thread of its own, the
+  // replay's too: for a song held to a clock it cannot stop (a station). A
+  // run's positions land together, so the hand-off after the next would
+  // wait for the whole run ahead, which a station still catching up with
+  // the clock reaches within seconds, and a slow machine may not have
+  // finished by then. Before the song starts.
+  // Main thread.
+  void askEachPositionAlone() { eachPositionAlone_ = true; }
+
   // Hand-offs asked for ahead in one run, and how many of them may remain
   // when the next run is asked for.
   static constexpr uint32_t kAheadRun = 112;
@@ -87,6 +96,7 @@ class SeedChannel {
   uint32_t replayHandOffsLeft_ = 0;  // hand-offs of the replay before asking ahead
   uint32_t aheadEnd_ = 0;            // with aheadEnds_, the last measure asked ahead
   bool aheadEnds_ = false;
+  bool eachPositionAlone_ = false;
 
   void askAhead(uint32_t m);
   void requestHandOffs(uint32_t firstHandOff, uint32_t count);
