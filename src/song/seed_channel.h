@@ -36,15 +36,19 @@ class SeedChannel {
   // Asks a new worker for the pi position of `m` (its top three bits
   // cleared) and shows that position from now on. The previous worker must
   // have finished. Once a replay's hand-offs are behind, the positions of
-  // the hand-offs ahead are asked for early, in runs (a run costs a fraction
-  // of its positions one by one) and the next run while kAheadLead of the
-  // last remain, so that their arithmetic runs while the song plays.
+  // the hand-offs ahead are asked for early, the next alone and those after
+  // it in runs (a run costs a fraction of its positions one by one), the
+  // next run while kAheadLead of the last remain, so that their arithmetic
+  // runs while the song plays; only the next, alone, with
+  // askEachPositionAlone.
   // Main thread.
   void handOff(uint32_t m);
 
   // Asks early for the positions of every hand-off from `first` (inclusive
   // when it is one) through the next one after `first + count`: what a
-  // replay of that length needs, as one run. Asking ahead waits for those
+  // replay of that length needs, as one run (each alone with
+  // askEachPositionAlone). Asking again leaves out the positions still
+  // asked for, so a start may ask before it rewinds. Asking ahead waits for those
   // hand-offs, so that no other run takes the processor from the replay.
   // Main thread.
   void requestReplay(uint32_t first, uint32_t count);
