@@ -47,8 +47,8 @@ class SeedChannel {
   // Asks early for the positions of every hand-off from `first` (inclusive
   // when it is one) through the next one after `first + count`: what a
   // replay of that length needs, as one run (each alone with
-  // askEachPositionAlone). Asking again leaves out the positions still
-  // asked for, so a start may ask before it rewinds. Asking ahead waits for those
+  // askEachPositionAlone). Asking again leaves out the positions still asked
+  // for, so a start may ask before it rewinds. Asking ahead waits for those
   // hand-offs, so that no other run takes the processor from the replay.
   // Main thread.
   void requestReplay(uint32_t first, uint32_t count);
@@ -63,11 +63,11 @@ class SeedChannel {
   }
 
   // Asks for every position alone, each on a thread of its own, the
-  // replay's too: for a song held to a clock it cannot stop (a station). A
-  // run's positions land together, so the hand-off after the next would
-  // wait for the whole run ahead, which a station still catching up with
-  // the clock reaches within seconds, and a slow machine may not have
-  // finished by then. Before the song starts.
+  // replay's too: for a song held to a clock it cannot stop (a station),
+  // which renders its first measures as fast as it can to catch up with the
+  // clock. A run ahead would take the processors from that render, and as a
+  // run's positions land together, the hand-off that takes the first of
+  // them would wait for the whole run. Before the song starts.
   // Main thread.
   void askEachPositionAlone() { eachPositionAlone_ = true; }
 
