@@ -51,9 +51,12 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 printf '%-12s %10s %10s   (median of %d, seconds until the first sound)\n' start old new "$runs"
 for position in 100000 16000000; do
-  figures=()
-  for build in "$old" "$new"; do
-    figures+=("$(for _ in $(seq "$runs"); do seconds_to_sound "$build/quorvane" "$position"; done | median)")
+  # The builds take turns, run by run, so that a change in the machine's
+  # load falls on both.
+  : >"$work/old" && : >"$work/new"
+  for _ in $(seq "$runs"); do
+    seconds_to_sound "$old/quorvane" "$position" >>"$work/old"
+    seconds_to_sound "$new/quorvane" "$position" >>"$work/new"
   done
-  printf '%-12s %10s %10s\n' "$position" "${figures[0]}" "${figures[1]}"
+  printf '%-12s %10s %10s\n' "$position" "$(median <"$work/old")" "$(median <"$work/new")"
 done

@@ -19,6 +19,9 @@ struct SongOptions {
   std::string outputPath;    // render only; "-" is standard output
   std::string outputFormat;  // render only: the kind of file, when not the extension's
   bool clean = false;        // the clean sound (render and stream)
+  // Stream only: the song is held to the wall clock and cannot wait for its
+  // digits.
+  bool keepsTime = false;
   // Render only: the limiter's gain reduction of every frame, a byte each
   // in tenths of a dB, for the measuring scripts.
   std::string reductionLogPath;

@@ -46,6 +46,7 @@ SongSession::SongSession(const SongOptions& options, const char* command,
   if (options.measures < kEndlessMeasures) {
     engine_.seeds().askAheadThrough(static_cast<uint32_t>(options.start) + options.measures);
   }
+  if (options.keepsTime) engine_.seeds().askEachPositionAlone();
 }
 
 void SongSession::logEdges(std::function<void(const HeardEdge&)> sink) {

@@ -54,6 +54,7 @@ SongOptions endlessSong(const StreamOptions& options, int32_t start) {
   song.measures = std::numeric_limits<uint32_t>::max();
   song.edition = options.edition;
   song.clean = options.clean;
+  song.keepsTime = true;
   return song;
 }
 

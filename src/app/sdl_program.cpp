@@ -26,6 +26,7 @@
 #include "song/engine.h"
 #include "song/position_store.h"
 #include "song/song_driver.h"
+#include "song/song_position.h"
 
 namespace quorvane {
 
@@ -174,6 +175,10 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
 
   DesktopSession desktop;
   if (!joinDesktop(edition.programName, desktop)) return kStatusAlreadyPlaying;
+
+  // The start-up replay's digits are computed while the rest starts up.
+  engine->readStartPosition();
+  askStartReplayDigits(*engine);
 
   preferSoftwarePresentation();
   allowScreenSaver();

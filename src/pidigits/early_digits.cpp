@@ -72,6 +72,9 @@ bool EarlyDigits::asked(int32_t position) const {
 
 void EarlyDigits::startRun(Run& run) {
   if (run.empty()) return;
+  for (const std::shared_ptr<EarlyPosition>& early : run) {
+    early->runPositions = static_cast<int32_t>(run.size());
+  }
   try {
     std::thread(compute, run).detach();
   } catch (const std::system_error&) {

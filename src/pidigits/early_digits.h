@@ -17,6 +17,7 @@ namespace quorvane {
 // position with its owner, so neither waits for the other to let it go.
 struct EarlyPosition {
   int32_t position = 0;
+  int32_t runPositions = 1;  // computed together with it, itself included
   char digits[kComputedDigits]{};
   bool failed = false;  // no digits: the worker computes them itself
   std::atomic<bool> done{false};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pidigits/digit_handoff.h"
 #include "pidigits/digit_run.h"
@@ -44,10 +45,14 @@ TEST(EarlyDigits, ARunGivesEachPositionItsDigits) {
     int32_t first;
     int32_t count;
     int32_t askedBefore;
+    std::vector<int32_t> runPositions;  // of each position in range, from the first
   };
   const Case cases[] = {
-      {1, 4, 9},
-      {kHighestPiPosition - 4 * kRunStride, 7, kHighestPiPosition - 2 * kRunStride},
+      {1, 4, 9, {1, 1, 2, 2}},
+      {kHighestPiPosition - 4 * kRunStride,
+       7,
+       kHighestPiPosition - 2 * kRunStride,
+       {2, 2, 1, 2, 2}},
   };
   for (const Case& c : cases) {
     EarlyDigits early;
@@ -61,6 +66,7 @@ TEST(EarlyDigits, ARunGivesEachPositionItsDigits) {
         continue;
       }
       ASSERT_NE(taken, nullptr) << position;
+      EXPECT_EQ(taken->runPositions, c.runPositions.at(static_cast<size_t>(j))) << position;
       char digits[kComputedDigits];
       std::thread worker([&] { EarlyDigits::copyWhenDone(*taken, digits); });
       worker.join();

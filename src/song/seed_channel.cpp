@@ -44,17 +44,16 @@ void SeedChannel::askAhead(uint32_t m) {
   // While the replay's run covers the next hand-off, no other run takes the
   // processors from it.
   if (replayHandOffsLeft_ > 0 && earlyDigits_.asked(piPosition(next))) return;
-  // Live play (the programs, a station) asks for the next hand-off alone: a
-  // long run ahead takes the processors from a song that must keep time,
-  // which a station starting on a busy machine could not.
-  if (!aheadEnds_) {
+  if (eachPositionAlone_) {
     requestHandOffs(next, 1);
     return;
   }
+  uint32_t count = kAheadLead - 1 + kAheadRun;
   // Measures wrap at 2^32: an end less than half the song ahead is ahead.
-  if (static_cast<int32_t>(aheadEnd_ - next) < 0) return;
-  const uint32_t count =
-      std::min(kAheadLead - 1 + kAheadRun, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
+  if (aheadEnds_) {
+    if (static_cast<int32_t>(aheadEnd_ - next) < 0) return;
+    count = std::min(count, (aheadEnd_ - next) / kMeasuresPerGroup + 1);
+  }
   const uint32_t lead = std::min(count, kAheadLead);
   if (earlyDigits_.asked(piPosition(next + (lead - 1) * kMeasuresPerGroup))) return;
   // A run's positions land together, so the next hand-off, due first, has a
@@ -70,9 +69,7 @@ void SeedChannel::requestReplay(uint32_t first, uint32_t count) {
   const uint32_t firstHandOff = first % kMeasuresPerGroup == 0 ? first : nextHandOff(first);
   const uint32_t handOffs = (nextHandOff(first + count) - firstHandOff) / kMeasuresPerGroup + 1;
   replayHandOffsLeft_ = handOffs;
-  // Live play computes each position on a thread of its own, as its first
-  // hand-off cannot wait for a run (see askAhead); a render takes the run.
-  if (!aheadEnds_) {
+  if (eachPositionAlone_) {
     for (uint32_t i = 0; i < handOffs; ++i)
       requestHandOffs(firstHandOff + i * kMeasuresPerGroup, 1);
     return;

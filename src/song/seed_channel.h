@@ -36,15 +36,19 @@ class SeedChannel {
   // Asks a new worker for the pi position of `m` (its top three bits
   // cleared) and shows that position from now on. The previous worker must
   // have finished. Once a replay's hand-offs are behind, the positions of
-  // the hand-offs ahead are asked for early, in runs (a run costs a fraction
-  // of its positions one by one) and the next run while kAheadLead of the
-  // last remain, so that their arithmetic runs while the song plays.
+  // the hand-offs ahead are asked for early, the next alone and those after
+  // it in runs (a run costs a fraction of its positions one by one), the
+  // next run while kAheadLead of the last remain, so that their arithmetic
+  // runs while the song plays; only the next, alone, with
+  // askEachPositionAlone.
   // Main thread.
   void handOff(uint32_t m);
 
   // Asks early for the positions of every hand-off from `first` (inclusive
   // when it is one) through the next one after `first + count`: what a
-  // replay of that length needs, as one run. Asking ahead waits for those
+  // replay of that length needs, as one run (each alone with
+  // askEachPositionAlone). Asking again leaves out the positions still asked
+  // for, so a start may ask before it rewinds. Asking ahead waits for those
   // hand-offs, so that no other run takes the processor from the replay.
   // Main thread.
   void requestReplay(uint32_t first, uint32_t count);
@@ -57,6 +61,15 @@ class SeedChannel {
     aheadEnd_ = last;
     aheadEnds_ = true;
   }
+
+  // Asks for every position alone, each on a thread of its own, the
+  // replay's too: for a song held to a clock it cannot stop (a station),
+  // which renders its first measures as fast as it can to catch up with the
+  // clock. A run ahead would take the processors from that render, and as a
+  // run's positions land together, the hand-off that takes the first of
+  // them would wait for the whole run. Before the song starts.
+  // Main thread.
+  void askEachPositionAlone() { eachPositionAlone_ = true; }
 
   // Hand-offs asked for ahead in one run, and how many of them may remain
   // when the next run is asked for.
@@ -87,6 +100,7 @@ class SeedChannel {
   uint32_t replayHandOffsLeft_ = 0;  // hand-offs of the replay before asking ahead
   uint32_t aheadEnd_ = 0;            // with aheadEnds_, the last measure asked ahead
   bool aheadEnds_ = false;
+  bool eachPositionAlone_ = false;
 
   void askAhead(uint32_t m);
   void requestHandOffs(uint32_t firstHandOff, uint32_t count);

@@ -119,5 +119,44 @@ TEST(SeedHandoff, HandOffsTakeDigitsAskedForAheadUpToTheEnd) {
   }
 }
 
+// How the hand-offs of a replay from 936 and of the song after it get their
+// digits: the programs take the replay as one run and, after it, the next
+// hand-off alone and the ones ahead as a run (the next run while 16 remain);
+// a station takes every position alone, as none may wait for a run's others.
+TEST(SeedHandoff, ProgramsAskRunsAndAStationAsksEachPositionAlone) {
+  struct Case {
+    const char* song;
+    bool eachPositionAlone;
+    // The positions computed with the digits handed off at measure m.
+    uint32_t (*runPositions)(uint32_t m);
+  };
+  const Case cases[] = {
+      {"program", false,
+       [](uint32_t m) -> uint32_t {
+         if (m <= 1008) return 10;  // the replay, 936 to the hand-off after 1000
+         if (m == 1016) return 1;
+         if (m <= 1016 + 126 * 8) return 126;
+         return 112;
+       }},
+      {"station", true, [](uint32_t) -> uint32_t { return 1; }},
+  };
+  for (const Case& c : cases) {
+    OfflineHost host;
+    SeedChannel seeds(host);
+    if (c.eachPositionAlone) seeds.askEachPositionAlone();
+    seeds.requestReplay(936, 64);
+    for (uint32_t m = 936; m <= 2300; m += kMeasuresPerGroup) {
+      seeds.handOff(m);
+      const EarlyPosition* early = seeds.handoff().early;
+      ASSERT_NE(early, nullptr) << c.song << " at " << m;
+      EXPECT_EQ(early->runPositions, static_cast<int32_t>(c.runPositions(m)))
+          << c.song << " at " << m;
+      char digits[kComputedDigits];
+      piHexDigits(static_cast<int32_t>(m) - 1, DigitArithmetic::reference, digits);
+      EXPECT_EQ(seeds.handoff().piValue, seedValue(digits)) << c.song << " at " << m;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

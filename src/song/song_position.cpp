@@ -24,6 +24,12 @@ void seek(Engine& engine, ResumeAt resumeAt, uint32_t replay) {
 
 }  // namespace
 
+void askStartReplayDigits(Engine& engine) {
+  const uint32_t start = engine.transport().totalMeasure();
+  const uint32_t replay = Transport::replayLength(start, engine.rules().rewindMeasures);
+  engine.seeds().requestReplay(start - replay, replay);
+}
+
 void rewindForReplay(Engine& engine) {
   const uint32_t replay = engine.transport().beginReplay(engine.rules().rewindMeasures);
   engine.seeds().requestReplay(engine.transport().totalMeasure(), replay);

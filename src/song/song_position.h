@@ -12,6 +12,12 @@ class Engine;
 // Main thread.
 void rewindForReplay(Engine& engine);
 
+// Before the start-up: asks for the digit positions of the replay that
+// rewindForReplay will begin at totalMeasure, so that they are computed while
+// the program opens its window and loads its samples.
+// Main thread.
+void askStartReplayDigits(Engine& engine);
+
 // The seek keys. Each holds the device and ends a pause by the user (the
 // replay's end starts the sound), then sets totalMeasure and preLoadCount
 // under the audio lock so the replay prepares the measures up to where

@@ -46,6 +46,43 @@ TEST(SongPosition, StartsAtTheLargerStoredValueAndRewindsUpTo64Measures) {
   }
 }
 
+// The start-up replay's digits asked for before the start-up are the ones it
+// takes: every hand-off of the replay through the one after the stored
+// measure finds its position in that one run, which the start-up then adds
+// nothing to. The first measure traced is the one after the replay's first
+// (936, handed off before any measure); the first edition's start from 1001
+// computes 1001 itself.
+TEST(SongPosition, TheStartUpTakesTheReplayDigitsAskedForBeforeIt) {
+  struct Case {
+    const Edition& edition;
+    int32_t stored;
+    uint32_t firstHandOff;
+    int32_t runPositions;
+  };
+  const Case cases[] = {
+      {currentEdition(), 1000, 944, 10},
+      {classicEdition(), 1001, 976, 5},
+  };
+  for (const Case& c : cases) {
+    BasicSongRig<> rig(c.stored, c.stored - 1, c.edition, songDataDirectory());
+    rig.engine.readStartPosition();
+    askStartReplayDigits(rig.engine);
+    ASSERT_TRUE(rig.start());
+    std::vector<uint32_t> handOffs;
+    playOffline(rig.engine, rig.host, 10, {}, [&](const MeasureTrace& trace) {
+      if (!trace.seeded || trace.measure > 1008) return;
+      handOffs.push_back(trace.measure);
+      const EarlyPosition* early = rig.engine.seeds().handoff().early;
+      ASSERT_NE(early, nullptr) << c.edition.programName << " at " << trace.measure;
+      EXPECT_EQ(early->runPositions, c.runPositions)
+          << c.edition.programName << " at " << trace.measure;
+    });
+    ASSERT_FALSE(handOffs.empty()) << c.edition.programName;
+    EXPECT_EQ(handOffs.front(), c.firstHandOff) << c.edition.programName;
+    EXPECT_EQ(handOffs.back(), 1008u) << c.edition.programName;
+  }
+}
+
 TEST(SongPosition, StartReplaysSilentlyUpToTheStoredMeasureThenPlays) {
   struct Case {
     int32_t even;

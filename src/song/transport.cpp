@@ -1,5 +1,7 @@
 #include "song/transport.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 Transport::Place Transport::place() const {
@@ -9,17 +11,15 @@ Transport::Place Transport::place() const {
 }
 
 uint32_t Transport::beginReplay(int measures) {
-  uint32_t measure = play_.totalMeasure.load();
-  uint32_t replay = 0;
-  for (int i = 0; i < measures; ++i) {
-    if (measure > 1) {
-      --measure;
-      ++replay;
-    }
-  }
-  play_.totalMeasure.store(measure);
+  const uint32_t replay = replayLength(play_.totalMeasure.load(), measures);
+  play_.totalMeasure.store(play_.totalMeasure.load() - replay);
   play_.preLoadCount.store(static_cast<int32_t>(replay));
   return replay;
+}
+
+uint32_t Transport::replayLength(uint32_t measure, int measures) {
+  if (measure <= 1 || measures <= 0) return 0;
+  return std::min(static_cast<uint32_t>(measures), measure - 1);
 }
 
 }  // namespace quorvane

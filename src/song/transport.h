@@ -72,6 +72,10 @@ class Transport {
   // Main thread.
   uint32_t beginReplay(int measures);
 
+  // The length of the replay beginReplay(measures) would begin at `measure`.
+  // Any thread.
+  static uint32_t replayLength(uint32_t measure, int measures);
+
   // Holds the device and ends a pause by the user (the replay's end starts
   // the sound), then, under the audio lock, sets totalMeasure `count`
   // measures before resumeAt(measure playing) and preLoadCount to `count`,
