@@ -15,6 +15,7 @@
 #include "app/section_track.h"
 #include "app/setting_file.h"
 #include "app/sleep_timer.h"
+#include "app/sound_choice.h"
 #include "app/song_controls.h"
 #include "app/volume.h"
 #include "app/window_raise.h"
@@ -46,16 +47,14 @@ std::string timeOfDayIn(uint32_t milliseconds) {
 }
 
 // The state line: "Paused", the sleep timer's minutes and seconds left, or
-// neither, padded to one width.
-std::string stateText(bool paused, uint32_t sleepLeft) {
-  char text[64];
+// neither, then the sound chosen, padded to one width.
+std::string stateText(bool paused, uint32_t sleepLeft, Sound sound) {
+  char left[32] = "";
   const uint32_t seconds = (sleepLeft + 999) / 1000;
-  if (sleepLeft > 0) {
-    std::snprintf(text, sizeof text, "%-8s sleeps in %um %02us%20s", paused ? "Paused" : "",
-                  seconds / 60, seconds % 60, "");
-  } else {
-    std::snprintf(text, sizeof text, "%-8s%44s", paused ? "Paused" : "", "");
-  }
+  if (sleepLeft > 0) std::snprintf(left, sizeof left, "sleeps in %um %02us", seconds / 60, seconds % 60);
+  char text[80];
+  std::snprintf(text, sizeof text, "%-8s %-22s %-20s", paused ? "Paused" : "", left,
+                soundName(sound));
   return text;
 }
 
@@ -73,6 +72,7 @@ class MainLoop {
            double sleepMinutes)
       : engine_(engine), host_(host), layout_(layout), player_(player), song_(engine) {
     volume_ = song_.volume();
+    sound_ = song_.sound();
     setSleep(sleepMinutes);
   }
 
@@ -155,6 +155,9 @@ class MainLoop {
       case Command::sleep:
         setSleep(nextSleepMinutes(sleep_.minutesSet()));
         break;
+      case Command::sound:
+        keepSound(otherSound(sound_));
+        break;
       case Command::quit:
         running_ = false;
         break;
@@ -180,6 +183,14 @@ class MainLoop {
     if (volume == volume_) return;
     volume_ = volume;
     writeSettingFile(kVolumeFile, volumeText(volume));
+  }
+
+  // Heard from the next measure on and kept for the next run; a choice
+  // that cannot be kept is still heard.
+  void keepSound(Sound sound) {
+    sound_ = sound;
+    song_.chooseSound(sound);
+    writeSettingFile(kSoundFile, soundText(sound));
   }
 
   void setSleep(double minutes) {
@@ -216,7 +227,8 @@ class MainLoop {
   }
 
   // The media player's calls are obeyed as keys are. The sound menu hears of
-  // the section playing, the place in it, the user's pause and the volume; a replay runs through
+  // the section playing, the place in it, the user's pause, the volume and
+  // the sound; a replay runs through
   // its measures in silence, and only where it lands is told.
   void serveMediaPlayer(const PlayingPosition& playing) {
     const int64_t place = placeInTrack(playing.measure, microsecondsInto(playing));
@@ -239,7 +251,8 @@ class MainLoop {
     player_->publish({.measure = playing.measure,
                       .paused = song_.pausedByUser(),
                       .volume = volume_,
-                      .sleepsAt = sleepsAt_});
+                      .sleepsAt = sleepsAt_,
+                      .clean = sound_ == Sound::clean});
   }
 
   // Draws the clock when its text has changed or the song drew, which may
@@ -254,10 +267,10 @@ class MainLoop {
     songDrawsSeen_ = host_.songDraws();
   }
 
-  // "Paused" and the sleep timer's time left, drawn when they change or the
+  // "Paused", the sleep timer's time left and the sound, drawn when they change or the
   // song drew; padded, so each text covers the one before.
   void updateStateLine() {
-    std::string text = stateText(song_.pausedByUser(), sleep_.left(SDL_GetTicks()));
+    std::string text = stateText(song_.pausedByUser(), sleep_.left(SDL_GetTicks()), sound_);
     if (text == stateShown_ && host_.songDraws() == stateDrawsSeen_) return;
     show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
                   layout_.stateLine, layout_.stateSize, host_.textStyle()));
@@ -283,6 +296,7 @@ class MainLoop {
   bool running_ = true;
   std::optional<LinePrompt> jumpPrompt_;
   double volume_ = 1;
+  Sound sound_ = Sound::exact;
   SleepTimer sleep_;
   std::string sleepsAt_;  // the time of day it runs out, for the media player
   bool sleptOut_ = false;
