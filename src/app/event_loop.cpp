@@ -53,7 +53,8 @@ std::string stateText(bool paused, uint32_t sleepLeft, Sound sound) {
   const uint32_t seconds = (sleepLeft + 999) / 1000;
   if (sleepLeft > 0) std::snprintf(left, sizeof left, "sleeps in %um %02us", seconds / 60, seconds % 60);
   char text[80];
-  std::snprintf(text, sizeof text, "%-8s %-22s %-20s", paused ? "Paused" : "", left,
+  // The sound stands clear of where the pause and the timer are drawn.
+  std::snprintf(text, sizeof text, "%-8s %-34s %-14s", paused ? "Paused" : "", left,
                 soundName(sound));
   return text;
 }
