@@ -47,15 +47,16 @@ std::string timeOfDayIn(uint32_t milliseconds) {
 }
 
 // The state line: "Paused", the sleep timer's minutes and seconds left, or
-// neither, then the sound chosen, padded to one width.
-std::string stateText(bool paused, uint32_t sleepLeft, Sound sound) {
-  char left[32] = "";
+// neither, padded to one width.
+std::string stateText(bool paused, uint32_t sleepLeft) {
+  char text[64];
   const uint32_t seconds = (sleepLeft + 999) / 1000;
-  if (sleepLeft > 0) std::snprintf(left, sizeof left, "sleeps in %um %02us", seconds / 60, seconds % 60);
-  char text[80];
-  // The sound stands clear of where the pause and the timer are drawn.
-  std::snprintf(text, sizeof text, "%-8s %-34s %-14s", paused ? "Paused" : "", left,
-                soundName(sound));
+  if (sleepLeft > 0) {
+    std::snprintf(text, sizeof text, "%-8s sleeps in %um %02us%20s", paused ? "Paused" : "",
+                  seconds / 60, seconds % 60, "");
+  } else {
+    std::snprintf(text, sizeof text, "%-8s%44s", paused ? "Paused" : "", "");
+  }
   return text;
 }
 
@@ -271,11 +272,19 @@ class MainLoop {
   // "Paused", the sleep timer's time left and the sound, drawn when they change or the
   // song drew; padded, so each text covers the one before.
   void updateStateLine() {
-    std::string text = stateText(song_.pausedByUser(), sleep_.left(SDL_GetTicks()), sound_);
-    if (text == stateShown_ && host_.songDraws() == stateDrawsSeen_) return;
-    show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
-                  layout_.stateLine, layout_.stateSize, host_.textStyle()));
+    std::string text = stateText(song_.pausedByUser(), sleep_.left(SDL_GetTicks()));
+    if (text != stateShown_ || sound_ != soundShown_ || host_.songDraws() != stateDrawsSeen_) {
+      show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
+                    layout_.stateLine, layout_.stateSize, host_.textStyle()));
+      // Padded as the state is, so that each covers the one before; after
+      // the state, which may run into it.
+      char sound[32];
+      std::snprintf(sound, sizeof sound, "%-14s", soundName(sound_));
+      show(drawText(host_.screen(), sound, layout_.clockGrey, layout_.soundX, layout_.stateLine,
+                    layout_.stateSize, host_.textStyle()));
+    }
     stateShown_ = std::move(text);
+    soundShown_ = sound_;
     stateDrawsSeen_ = host_.songDraws();
   }
 
@@ -303,6 +312,7 @@ class MainLoop {
   bool sleptOut_ = false;
   bool replayTold_ = true;  // the media player has heard where the last replay landed
   std::string stateShown_;
+  std::optional<Sound> soundShown_;
   uint64_t stateDrawsSeen_ = 0;
   std::string clockShown_;
   uint64_t songDrawsSeen_ = 0;
