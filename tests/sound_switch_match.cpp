@@ -2,11 +2,13 @@
 // device wrote: aligned on the exact render's first sound, every measure
 // plays one of the two renders, and where one measure's sound differs from
 // the one before, the first FADE frames go from one to the other. No word
-// there lies outside the two sounds, and no step from one frame to the next
-// is larger than the larger step of either sound there plus what a straight
-// crossover of FADE frames adds (their largest difference / FADE, rounded
-// up). Prints each switch with its figures: the largest step heard, the
-// bound, and the step a cut without the crossover would have made.
+// there lies outside the two sounds. Each word heard is the old sound plus a
+// share of the difference to the new one, and that share may rise by no
+// more than 1/FADE a frame: the step the switch itself adds to the music's
+// own is at most the sounds' difference / FADE, where a cut would add all
+// of it at once. Prints each switch with its figures: the fastest rise of
+// the share, in 1/FADE a frame, the largest step heard beside the sounds'
+// own largest step there, and the step a cut would have made.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
     return fail("the exact render holds no sound");
   }
   const size_t lead = static_cast<size_t>(firstSound - exact.begin());
-  const auto found = std::search(device.begin(), device.end(), firstSound, firstSound + kProbeWords);
+  const auto found =
+      std::search(device.begin(), device.end(), firstSound, firstSound + kProbeWords);
   if (found == device.end() || static_cast<size_t>(found - device.begin()) < lead) {
     return fail("the exact render's first sound is not in the device output");
   }
@@ -102,6 +105,37 @@ int main(int argc, char** argv) {
       continue;
     }
     ++switches;
+    // The share of the new sound in each word, where the two differ enough
+    // to tell it: against the last word of its channel that told it, it
+    // rises by at most a crossover's frames' worth, and by what the
+    // rounding of either word hides.
+    constexpr int32_t kTellingDifference = 64;
+    std::vector<double> lastShare(channels, 0.0), lastSlack(channels, 0.0);
+    std::vector<size_t> lastFrame(channels, begin / channels - 1);  // the old sound, all of it
+    double fastestRise = 0;
+    for (size_t w = begin; w < begin + fadeWords + channels; ++w) {
+      const int32_t d = int32_t{to[w]} - from[w];
+      if (std::abs(d) < kTellingDifference) continue;
+      const size_t c = w % channels;
+      const size_t frame = w / channels;
+      const double share = static_cast<double>(int32_t{device[start + w]} - from[w]) / d;
+      const double slack = 1.0 / std::abs(d);
+      const double frames = static_cast<double>(frame - lastFrame[c]);
+      const double rise = share - lastShare[c];
+      // In 1/FADE a frame, beyond what the rounding hides: at most 1.
+      const double beyondRounding =
+          (rise - slack - lastSlack[c]) * static_cast<double>(fadeFrames) / frames;
+      fastestRise = std::max(fastestRise, beyondRounding);
+      if (beyondRounding > 1 + 1e-6) {
+        return fail("the new sound's share rises by " + std::to_string(rise) + " over " +
+                    std::to_string(frame - lastFrame[c]) + " frames at word " + std::to_string(w) +
+                    " of the switch at measure " + std::to_string(m) + ": a step no crossover of " +
+                    std::to_string(fadeFrames) + " frames makes");
+      }
+      lastShare[c] = share;
+      lastSlack[c] = slack;
+      lastFrame[c] = frame;
+    }
     // From the frame before the boundary to the first frame after the crossover.
     int heardStep = 0, ownStep = 0, difference = 0;
     for (size_t w = begin; w < begin + fadeWords + channels; ++w) {
@@ -117,23 +151,16 @@ int main(int argc, char** argv) {
       ownStep = std::max({ownStep, std::abs(int32_t{from[w]} - from[before]),
                           std::abs(int32_t{to[w]} - to[before])});
     }
-    const int bound =
-        ownStep + static_cast<int>((static_cast<size_t>(difference) + fadeFrames - 1) / fadeFrames);
     int cutStep = 0;
     for (size_t c = 0; c < channels; ++c) {
-      cutStep = std::max(cutStep,
-                         std::abs(int32_t{to[begin + c]} - from[begin - channels + c]));
+      cutStep = std::max(cutStep, std::abs(int32_t{to[begin + c]} - from[begin - channels + c]));
     }
     std::printf(
-        "switch %d at measure %zu, %s to %s: largest step %d, bound %d (the sounds' own %d, "
-        "difference %d); a cut would step %d\n",
+        "switch %d at measure %zu, %s to %s: the share rises at most %.3f/%zu a frame (rounding "
+        "aside); largest "
+        "step %d (the sounds' own %d, their difference up to %d); a cut would step %d\n",
         switches, m, &from == &exact ? "exact" : "clean", &to == &exact ? "exact" : "clean",
-        heardStep, bound, ownStep, difference, cutStep);
-    if (heardStep > bound) {
-      return fail("the switch at measure " + std::to_string(m) + " steps " +
-                  std::to_string(heardStep) + ", more than its crossover makes (" +
-                  std::to_string(bound) + ")");
-    }
+        fastestRise, fadeFrames, heardStep, ownStep, difference, cutStep);
   }
   if (switches != switchesWanted) {
     return fail("heard " + std::to_string(switches) + " switches in " + std::to_string(measures) +

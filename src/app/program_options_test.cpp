@@ -74,8 +74,8 @@ TEST(ProgramOptions, ArgumentsAndEnvironmentChooseWhatToDo) {
 TEST(ProgramOptions, UsageNamesTheProgramAndEveryOption) {
   const std::string usage = programUsage("quorvane-classic");
   EXPECT_EQ(
-      usage.rfind("usage: quorvane-classic [--clean | --exact] [--prefer-clean] [--sleep MINUTES]\n",
-                  0),
+      usage.rfind(
+          "usage: quorvane-classic [--clean | --exact] [--prefer-clean] [--sleep MINUTES]\n", 0),
       0u)
       << usage;
   for (const char* option : {"--clean", "--exact", "--prefer-clean", "--sleep", "--help",

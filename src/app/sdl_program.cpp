@@ -180,9 +180,8 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
   // Both sounds are mixed, so the listener can switch; before the device starts.
-  engine->mixer().makeSwitchable(
-      startingSound(options->sound, rememberedSound(edition.programName), options->unremembered) ==
-      Sound::clean);
+  engine->mixer().makeSwitchable(startingSound(options->sound, rememberedSound(edition.programName),
+                                               options->unremembered) == Sound::clean);
   if (const std::optional<std::string> kept = readSettingFile(kVolumeFile)) {
     if (const std::optional<double> volume = parseVolume(*kept)) {
       engine->transport().startGain(gainOf(*volume));

@@ -36,8 +36,8 @@ TEST(SoundChoice, TheFileHoldsOneOfTheTwoNamesOrNoChoice) {
     const char* text;
     std::optional<Sound> sound;
   } cases[] = {
-      {"exact\n", kExact}, {"clean\n", kClean}, {"clean", kClean},
-      {"", std::nullopt},  {"\n", std::nullopt}, {"Clean\n", std::nullopt},
+      {"exact\n", kExact},         {"clean\n", kClean},        {"clean", kClean},
+      {"", std::nullopt},          {"\n", std::nullopt},       {"Clean\n", std::nullopt},
       {"clean\n\n", std::nullopt}, {" clean\n", std::nullopt}, {"cleanly\n", std::nullopt},
       {"1\n", std::nullopt},
   };

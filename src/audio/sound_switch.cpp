@@ -43,8 +43,8 @@ void SoundSwitch::play(const uint8_t* exact, const int32_t* wide, bool measureSt
           std::memcpy(&cleanWord, cleanBlock_.data() + at, 2);
           const int32_t left = heard_ ? exactWord : cleanWord;
           const int32_t right = heard_ ? cleanWord : exactWord;
-          const auto word = static_cast<int16_t>(
-              left + (right - left) * share / static_cast<int32_t>(kFadeFrames));
+          const auto word = static_cast<int16_t>(left + (right - left) * share /
+                                                            static_cast<int32_t>(kFadeFrames));
           std::memcpy(to + at, &word, 2);
         }
         if (crossed_ < kFadeFrames) ++crossed_;

@@ -35,8 +35,8 @@ class SoundSwitch {
   // from one to the other (null: silence, for either). At a measure's start
   // the choice is taken. The limiter is fed `wide` in every case.
   // Audio thread.
-  void play(const uint8_t* exact, const int32_t* wide, bool measureStart,
-            TruePeakLimiter& limiter, uint8_t* out, uint32_t frames) noexcept;
+  void play(const uint8_t* exact, const int32_t* wide, bool measureStart, TruePeakLimiter& limiter,
+            uint8_t* out, uint32_t frames) noexcept;
 
   // The sound handed out last, whatever a crossover still running says.
   // Audio thread.
@@ -47,8 +47,8 @@ class SoundSwitch {
 
   std::atomic<bool> chosen_;
   // The callback's own:
-  bool heard_;                        // the sound crossed over to, or playing
-  uint32_t crossed_ = kFadeFrames;    // frames of the crossover played; kFadeFrames: none runs
+  bool heard_;                      // the sound crossed over to, or playing
+  uint32_t crossed_ = kFadeFrames;  // frames of the crossover played; kFadeFrames: none runs
   std::array<uint8_t, kBlockFrames * kBytesPerFrame> cleanBlock_{};  // the limiter's frames
 };
 

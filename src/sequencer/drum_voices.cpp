@@ -48,8 +48,9 @@ uint32_t scrapOffset(int r) {
 }
 
 // A drum layer: kit material, no advance, no fill, entering from level 0.
-LayerMeasure renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
-                         uint32_t stepLen, bool echo, int volume, bool randomLen) {
+LayerMeasure renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask,
+                             uint32_t offset, uint32_t stepLen, bool echo, int volume,
+                             bool randomLen) {
   return renderSequence(context, {.sample = context.drumSample,
                                   .sampleLen = context.drumSampleLen,
                                   .stepMask = mask,
@@ -91,8 +92,7 @@ void addGhost(const SequencerContext& context, LayerMeasure measure, uint32_t of
 // song's draw order; the slot is published once both are in.
 void buildWithGhost(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
                     int volume, int ghostVolume) {
-  const LayerMeasure measure =
-      renderDrumLayer(context, slot, mask, offset, 0, false, volume, true);
+  const LayerMeasure measure = renderDrumLayer(context, slot, mask, offset, 0, false, volume, true);
   addGhost(context, measure, offset, ghostVolume);
   installMeasure(context, slot, measure, 0);
 }

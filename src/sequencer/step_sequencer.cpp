@@ -244,8 +244,7 @@ LayerMeasure renderSequence(const SequencerContext& context, const SequenceReque
                   .volume = r.volume,
                   .randomLen = r.randomLen};
   LayerMeasure measure;
-  measure.heard =
-      renderLayer(hits, lengths, r.repeatMode, context.fadeHits, context.edges);
+  measure.heard = renderLayer(hits, lengths, r.repeatMode, context.fadeHits, context.edges);
   if (measure.heard != nullptr && context.alsoRamped) {
     measure.ramped = renderLayer(hits, lengths, r.repeatMode, true, nullptr);
     // Both or neither: the two sounds play the same layers.
@@ -257,8 +256,7 @@ LayerMeasure renderSequence(const SequencerContext& context, const SequenceReque
   return measure;
 }
 
-void installMeasure(const SequencerContext& context, int slot, LayerMeasure measure,
-                    int mixLevel) {
+void installMeasure(const SequencerContext& context, int slot, LayerMeasure measure, int mixLevel) {
   // Published whole under the audio lock, so a mixdown on the audio thread
   // never meets a half-rendered measure. The old measure is unreachable
   // afterwards and is freed outside the lock.

@@ -53,8 +53,7 @@ struct LayerMeasure {
 // (or an empty one) as the slot's under the audio lock, with its mixLevel,
 // and frees the one it replaces.
 LayerMeasure renderSequence(const SequencerContext& context, const SequenceRequest& request);
-void installMeasure(const SequencerContext& context, int slot, LayerMeasure measure,
-                    int mixLevel);
+void installMeasure(const SequencerContext& context, int slot, LayerMeasure measure, int mixLevel);
 
 // Moves an offset back until two measures of material follow it inside the
 // first `materialLen` bytes. Settles for every offset once materialLen is at
