@@ -276,10 +276,11 @@ class MainLoop {
     if (text != stateShown_ || sound_ != soundShown_ || host_.songDraws() != stateDrawsSeen_) {
       show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
                     layout_.stateLine, layout_.stateSize, host_.textStyle()));
-      // Padded as the state is, so that each covers the one before; after
-      // the state, which may run into it.
+      // The clean sound is named, the song's own sound is not, as a pause
+      // is and play is not. Padded as the state is, so that each covers the
+      // one before; after the state, which may run into it.
       char sound[32];
-      std::snprintf(sound, sizeof sound, "%-14s", soundName(sound_));
+      std::snprintf(sound, sizeof sound, "%-14s", sound_ == Sound::clean ? soundName(sound_) : "");
       show(drawText(host_.screen(), sound, layout_.clockGrey, layout_.soundX, layout_.stateLine,
                     layout_.stateSize, host_.textStyle()));
     }

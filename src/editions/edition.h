@@ -35,8 +35,8 @@ struct ScreenLayout {
   int clockLine;
   int clockSize;
   // The player's state line (a pause, the sleep timer's time left), in the
-  // clock's grey; the sound played on the same line from soundX, which
-  // stands clear of the longest of them.
+  // clock's grey; the clean sound, when it plays, on the same line from
+  // soundX, which stands clear of the longest of them.
   int stateX;
   int stateLine;
   int stateSize;

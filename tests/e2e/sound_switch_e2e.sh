@@ -3,8 +3,8 @@
 # says so; c brings the clean sound in at the next measure start and c again
 # the exact one, each crossing over with no step larger than the crossover
 # makes, measured on the device's bytes against render and render --clean;
-# each choice is kept in sound.txt, and the sound menu and the window show
-# it. A second run, started with its menu entry's arguments, plays the
+# each choice is kept in sound.txt, the sound menu names it and the
+# window's state line names the clean sound while it plays. A second run, started with its menu entry's arguments, plays the
 # choice remembered even where the menu entry prefers the other sound.
 
 # A session bus of the test's own, ended with it.
@@ -28,23 +28,29 @@ album_is() {
   [ "$album" = "$2" ]
 }
 
-# sound_shown WINDOW REGION: the checksum of the state line's sound, shot.
-sound_shown() {
+# sound_ink WINDOW REGION: the dark pixels where the state line names the
+# clean sound. The first edition takes the whole screen, its own size here.
+sound_ink() {
   if [ "$player" = quorvane-classic ]; then
     screen_shot "$E2E_DIR/state.png"
   else
     screenshot "$1" "$E2E_DIR/state.png"
   fi
-  convert "$E2E_DIR/state.png" -crop "$2" +repage -threshold 50% -negate "$E2E_DIR/sound.png"
-  [ "$(dark_pixels "$E2E_DIR/state.png" "$2")" -gt 20 ] || fail "$player: no sound on the state line"
-  convert "$E2E_DIR/sound.png" gray:- | sha256sum | cut -c1-16
+  dark_pixels "$E2E_DIR/state.png" "$2"
 }
 
-shown_differs() {
-  local now
-  now=$(sound_shown "$1" "$2")
-  POLL_SEEN="the state line's sound shot as $now"
-  [ "$now" != "$3" ]
+clean_shown() {
+  local ink
+  ink=$(sound_ink "$1" "$2")
+  POLL_SEEN="$ink dark pixels where the clean sound is named"
+  [ "$ink" -gt 20 ]
+}
+
+clean_not_shown() {
+  local ink
+  ink=$(sound_ink "$1" "$2")
+  POLL_SEEN="$ink dark pixels where the clean sound is named"
+  [ "$ink" = 0 ]
 }
 
 # menu_arguments PLAYER: the arguments of the menu entry's Exec line.
@@ -80,7 +86,7 @@ for edition in "quorvane|current|Quorvane|1024x768|90x16+725+90|exact" \
     fail "$player: nothing said of the damaged sound file"
   poll_until 10 "$player: the sound menu to name the exact sound" \
     album_is "$player" "$identity, exact sound"
-  exact_shot=$(sound_shown "$window" "$region")
+  poll_until 10 "$player: the window to name no sound" clean_not_shown "$window" "$region"
 
   # Both directions, each a measure or more after the one before.
   next_measure
@@ -88,14 +94,15 @@ for edition in "quorvane|current|Quorvane|1024x768|90x16+725+90|exact" \
   poll_until 5 "$player: c to keep the clean sound" kept_sound_is clean
   poll_until 10 "$player: the sound menu to name the clean sound" \
     album_is "$player" "$identity, clean sound"
-  poll_until 10 "$player: the window to show the clean sound" \
-    shown_differs "$window" "$region" "$exact_shot"
+  poll_until 10 "$player: the window to name the clean sound" \
+    clean_shown "$window" "$region"
   next_measure
   next_measure
   press "$window" c
   poll_until 5 "$player: c again to keep the exact sound" kept_sound_is exact
   poll_until 10 "$player: the sound menu to name the exact sound again" \
     album_is "$player" "$identity, exact sound"
+  poll_until 10 "$player: the window to name no sound again" clean_not_shown "$window" "$region"
   next_measure
   next_measure
   press "$window" Escape
