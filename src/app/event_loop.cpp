@@ -277,10 +277,11 @@ class MainLoop {
       show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
                     layout_.stateLine, layout_.stateSize, host_.textStyle()));
       // The clean sound is named, the song's own sound is not, as a pause
-      // is and play is not. Padded as the state is, so that each covers the
-      // one before; after the state, which may run into it.
+      // is and play is not. Padded as the state is, so that the spaces,
+      // narrower than letters, cover the name; after the state, which may
+      // run into it.
       char sound[32];
-      std::snprintf(sound, sizeof sound, "%-14s", sound_ == Sound::clean ? soundName(sound_) : "");
+      std::snprintf(sound, sizeof sound, "%-24s", sound_ == Sound::clean ? soundName(sound_) : "");
       show(drawText(host_.screen(), sound, layout_.clockGrey, layout_.soundX, layout_.stateLine,
                     layout_.stateSize, host_.textStyle()));
     }
