@@ -27,6 +27,8 @@ std::optional<Command> commandForKey(SDLKey key, bool pausedByUser) {
     // Beside each other on most keyboards; + is = unshifted.
     case SDLK_s:
       return Command::sleep;
+    case SDLK_c:
+      return Command::sound;
     case SDLK_MINUS:
       return Command::quieter;
     case SDLK_EQUALS:

@@ -22,6 +22,7 @@ enum class Command {
   volume,   // the volume the media player asks for
   seek,     // the jump to the measure a media player's Seek or SetPosition names
   sleep,    // the sleep timer's next setting
+  sound,    // the other sound, exact or clean, from the next measure on
   quit,
 };
 

@@ -19,6 +19,7 @@ TEST(Command, KeysGiveTheCommandsOfTheKeyTable) {
       {SDLK_j, false, Command::jump},
       {SDLK_r, true, Command::restart},
       {SDLK_s, true, Command::sleep},
+      {SDLK_c, false, Command::sound},
       {SDLK_MINUS, false, Command::quieter},
       {SDLK_EQUALS, true, Command::louder},
       {SDLK_PLUS, false, Command::louder},

@@ -16,6 +16,7 @@
 #include "app/setting_file.h"
 #include "app/sleep_timer.h"
 #include "app/song_controls.h"
+#include "app/sound_choice.h"
 #include "app/volume.h"
 #include "app/window_raise.h"
 #include "score/audio_format.h"
@@ -73,6 +74,7 @@ class MainLoop {
            double sleepMinutes)
       : engine_(engine), host_(host), layout_(layout), player_(player), song_(engine) {
     volume_ = song_.volume();
+    sound_ = song_.sound();
     setSleep(sleepMinutes);
   }
 
@@ -155,6 +157,9 @@ class MainLoop {
       case Command::sleep:
         setSleep(nextSleepMinutes(sleep_.minutesSet()));
         break;
+      case Command::sound:
+        keepSound(otherSound(sound_));
+        break;
       case Command::quit:
         running_ = false;
         break;
@@ -180,6 +185,14 @@ class MainLoop {
     if (volume == volume_) return;
     volume_ = volume;
     writeSettingFile(kVolumeFile, volumeText(volume));
+  }
+
+  // Heard from the next measure on and kept for the next run; a choice
+  // that cannot be kept is still heard.
+  void keepSound(Sound sound) {
+    sound_ = sound;
+    song_.chooseSound(sound);
+    writeSettingFile(kSoundFile, soundText(sound));
   }
 
   void setSleep(double minutes) {
@@ -216,7 +229,8 @@ class MainLoop {
   }
 
   // The media player's calls are obeyed as keys are. The sound menu hears of
-  // the section playing, the place in it, the user's pause and the volume; a replay runs through
+  // the section playing, the place in it, the user's pause, the volume and
+  // the sound; a replay runs through
   // its measures in silence, and only where it lands is told.
   void serveMediaPlayer(const PlayingPosition& playing) {
     const int64_t place = placeInTrack(playing.measure, microsecondsInto(playing));
@@ -239,7 +253,8 @@ class MainLoop {
     player_->publish({.measure = playing.measure,
                       .paused = song_.pausedByUser(),
                       .volume = volume_,
-                      .sleepsAt = sleepsAt_});
+                      .sleepsAt = sleepsAt_,
+                      .clean = sound_ == Sound::clean});
   }
 
   // Draws the clock when its text has changed or the song drew, which may
@@ -254,14 +269,24 @@ class MainLoop {
     songDrawsSeen_ = host_.songDraws();
   }
 
-  // "Paused" and the sleep timer's time left, drawn when they change or the
+  // "Paused", the sleep timer's time left and the sound, drawn when they change or the
   // song drew; padded, so each text covers the one before.
   void updateStateLine() {
     std::string text = stateText(song_.pausedByUser(), sleep_.left(SDL_GetTicks()));
-    if (text == stateShown_ && host_.songDraws() == stateDrawsSeen_) return;
-    show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
-                  layout_.stateLine, layout_.stateSize, host_.textStyle()));
+    if (text != stateShown_ || sound_ != soundShown_ || host_.songDraws() != stateDrawsSeen_) {
+      show(drawText(host_.screen(), text.c_str(), layout_.clockGrey, layout_.stateX,
+                    layout_.stateLine, layout_.stateSize, host_.textStyle()));
+      // The clean sound is named, the song's own sound is not, as a pause
+      // is and play is not. Padded as the state is, so that the spaces,
+      // narrower than letters, cover the name; after the state, which may
+      // run into it.
+      char sound[32];
+      std::snprintf(sound, sizeof sound, "%-24s", sound_ == Sound::clean ? soundName(sound_) : "");
+      show(drawText(host_.screen(), sound, layout_.clockGrey, layout_.soundX, layout_.stateLine,
+                    layout_.stateSize, host_.textStyle()));
+    }
     stateShown_ = std::move(text);
+    soundShown_ = sound_;
     stateDrawsSeen_ = host_.songDraws();
   }
 
@@ -283,11 +308,13 @@ class MainLoop {
   bool running_ = true;
   std::optional<LinePrompt> jumpPrompt_;
   double volume_ = 1;
+  Sound sound_ = Sound::exact;
   SleepTimer sleep_;
   std::string sleepsAt_;  // the time of day it runs out, for the media player
   bool sleptOut_ = false;
   bool replayTold_ = true;  // the media player has heard where the last replay landed
   std::string stateShown_;
+  std::optional<Sound> soundShown_;
   uint64_t stateDrawsSeen_ = 0;
   std::string clockShown_;
   uint64_t songDrawsSeen_ = 0;

@@ -43,6 +43,12 @@ std::string titleOf(uint32_t measure, const std::string& sleepsAt) {
   return title;
 }
 
+// The program and the sound it plays, on the line under the title that
+// sound menus show.
+std::string albumOf(const std::string& identity, bool clean) {
+  return identity + (clean ? ", clean sound" : ", exact sound");
+}
+
 }  // namespace
 
 // The vtables' handlers reach the service's private state through here.
@@ -151,8 +157,8 @@ struct MprisService::Handlers {
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:title", "s", title.c_str());
     if (r >= 0) r = sd_bus_message_append(reply, "{sv}", "xesam:artist", "as", 1, kArtist);
     if (r >= 0) {
-      r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s",
-                                service.identity_.identity.c_str());
+      const std::string album = albumOf(service.identity_.identity, service.state_.clean);
+      r = sd_bus_message_append(reply, "{sv}", "xesam:album", "s", album.c_str());
     }
     if (r >= 0 && !service.state_.sleepsAt.empty()) {
       const std::string comment = "Sleeps at " + service.state_.sleepsAt;
@@ -285,7 +291,7 @@ std::vector<PlayerRequest> MprisService::process(int64_t positionMicroseconds) {
 void MprisService::publish(const PlayerState& state) {
   if (bus_ == nullptr) return;
   const bool trackMoved = !published_ || trackOf(state.measure) != trackOf(state_.measure) ||
-                          state.sleepsAt != state_.sleepsAt;
+                          state.sleepsAt != state_.sleepsAt || state.clean != state_.clean;
   const bool pauseMoved = !published_ || state.paused != state_.paused;
   const bool volumeMoved = !published_ || state.volume != state_.volume;
   state_ = state;

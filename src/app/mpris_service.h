@@ -40,6 +40,9 @@ struct PlayerState {
   double volume = 1;
   // The time of day the sleep timer runs out ("23:30"), empty when it is off.
   std::string sleepsAt;
+  // The clean sound chosen, which the album line names (no MPRIS property
+  // tells it).
+  bool clean = false;
   bool operator==(const PlayerState&) const = default;
 };
 
@@ -75,7 +78,8 @@ class MprisService {
   // `positionMicroseconds`, how far into the section playing the sound is.
   // A lost bus ends the service quietly; the music plays on.
   std::vector<PlayerRequest> process(int64_t positionMicroseconds);
-  // Tells the bus when the section, the pause or the volume has changed.
+  // Tells the bus when the section, the pause, the volume, the sleep timer
+  // or the sound has changed.
   void publish(const PlayerState& state);
   // Tells the bus that the song has jumped to `positionMicroseconds` of its
   // section: the position moves on its own otherwise, and is never sent.

@@ -40,12 +40,20 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const* a
               std::string(value) + "'";
       return std::nullopt;
     }
-    options.clean = value == "1";
+    if (!value.empty()) options.sound = value == "1" ? Sound::clean : Sound::exact;
   }
+  std::optional<Sound> argued;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
-    if (argument == "--clean") {
-      options.clean = true;
+    if (argument == "--clean" || argument == "--exact") {
+      const Sound sound = argument == "--clean" ? Sound::clean : Sound::exact;
+      if (argued && *argued != sound) {
+        error = "--clean and --exact ask for different sounds; give one";
+        return std::nullopt;
+      }
+      argued = sound;
+    } else if (argument == "--prefer-clean") {
+      options.unremembered = Sound::clean;
     } else if (argument == "--sleep") {
       const std::optional<double> minutes =
           i + 1 < argc ? parseSleepMinutes(argv[++i]) : std::nullopt;
@@ -61,19 +69,23 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const* a
       return std::nullopt;
     }
   }
+  if (argued) options.sound = argued;
   return options;
 }
 
 std::string programUsage(const char* programName) {
   const std::string name(programName);
   return "usage: " + name +
-         " [--clean] [--sleep MINUTES]\n"
+         " [--clean | --exact] [--prefer-clean] [--sleep MINUTES]\n"
          "\n"
          "Plays an endless house song composed from the digits of pi, from where it\n"
-         "last stopped.\n"
+         "last stopped, in the sound chosen last (the c key switches it).\n"
          "\n"
          "  --clean    the clean sound: faded cuts, -1 dBTP ceiling, broadcast level\n"
-         "             (also QUORVANE_CLEAN=1)\n"
+         "             (also QUORVANE_CLEAN=1), for this run\n"
+         "  --exact    the exact sound, the song's own mix (also QUORVANE_CLEAN=0),\n"
+         "             for this run\n"
+         "  --prefer-clean  the clean sound unless another was chosen before\n"
          "  --sleep MINUTES  after MINUTES the sound fades out over 30 s and pauses\n"
          "  --help     this text\n"
          "  --version  the version\n"

@@ -10,39 +10,50 @@ namespace {
 using Action = ProgramOptions::Action;
 
 TEST(ProgramOptions, ArgumentsAndEnvironmentChooseWhatToDo) {
+  constexpr std::optional<Sound> kNone;
+  constexpr std::optional<Sound> kExact = Sound::exact;
+  constexpr std::optional<Sound> kClean = Sound::clean;
   struct Case {
     std::vector<const char*> args;
     const char* environment;
     std::optional<Action> action;  // nothing: refused
-    bool clean;
+    std::optional<Sound> sound;
     double sleepMinutes = 0;
+    Sound unremembered = Sound::exact;
   };
   const Case cases[] = {
-      {{"quorvane"}, nullptr, Action::kPlay, false},
-      {{"quorvane", "--clean"}, nullptr, Action::kPlay, true},
-      {{"quorvane"}, "1", Action::kPlay, true},
-      {{"quorvane"}, "0", Action::kPlay, false},
-      {{"quorvane"}, "", Action::kPlay, false},
-      {{"quorvane", "--clean"}, "0", Action::kPlay, true},
-      {{"quorvane"}, "yes", std::nullopt, false},
-      {{"quorvane", "--exact"}, nullptr, std::nullopt, false},
-      {{"quorvane", "--clean", "extra"}, "1", std::nullopt, false},
-      {{"quorvane", "--sleep", "30"}, nullptr, Action::kPlay, false, 30},
-      {{"quorvane", "--sleep", "0.5", "--clean"}, nullptr, Action::kPlay, true, 0.5},
-      {{"quorvane", "--sleep", "1440"}, nullptr, Action::kPlay, false, 1440},
-      {{"quorvane", "--sleep"}, nullptr, std::nullopt, false},
-      {{"quorvane", "--sleep", "0"}, nullptr, std::nullopt, false},
-      {{"quorvane", "--sleep", "-5"}, nullptr, std::nullopt, false},
-      {{"quorvane", "--sleep", "1441"}, nullptr, std::nullopt, false},
-      {{"quorvane", "--sleep", "ten"}, nullptr, std::nullopt, false},
-      {{"quorvane", "--sleep", "--clean"}, nullptr, std::nullopt, false},
+      {{"quorvane"}, nullptr, Action::kPlay, kNone},
+      {{"quorvane", "--clean"}, nullptr, Action::kPlay, kClean},
+      {{"quorvane", "--exact"}, nullptr, Action::kPlay, kExact},
+      {{"quorvane"}, "1", Action::kPlay, kClean},
+      {{"quorvane"}, "0", Action::kPlay, kExact},
+      {{"quorvane"}, "", Action::kPlay, kNone},
+      // The command line wins over the environment.
+      {{"quorvane", "--clean"}, "0", Action::kPlay, kClean},
+      {{"quorvane", "--exact"}, "1", Action::kPlay, kExact},
+      {{"quorvane", "--clean", "--clean"}, nullptr, Action::kPlay, kClean},
+      {{"quorvane", "--clean", "--exact"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--prefer-clean"}, nullptr, Action::kPlay, kNone, 0, Sound::clean},
+      {{"quorvane", "--prefer-clean"}, "0", Action::kPlay, kExact, 0, Sound::clean},
+      {{"quorvane"}, "yes", std::nullopt, kNone},
+      {{"quorvane", "--exactly"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--clean", "extra"}, "1", std::nullopt, kNone},
+      {{"quorvane", "--sleep", "30"}, nullptr, Action::kPlay, kNone, 30},
+      {{"quorvane", "--sleep", "0.5", "--clean"}, nullptr, Action::kPlay, kClean, 0.5},
+      {{"quorvane", "--sleep", "1440"}, nullptr, Action::kPlay, kNone, 1440},
+      {{"quorvane", "--sleep"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--sleep", "0"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--sleep", "-5"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--sleep", "1441"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--sleep", "ten"}, nullptr, std::nullopt, kNone},
+      {{"quorvane", "--sleep", "--clean"}, nullptr, std::nullopt, kNone},
       // Asking for help or the version is never refused, whatever else is there.
-      {{"quorvane", "--help"}, nullptr, Action::kHelp, false},
-      {{"quorvane", "-h"}, nullptr, Action::kHelp, false},
-      {{"quorvane", "--bogus", "--help"}, "yes", Action::kHelp, false},
-      {{"quorvane", "--version"}, nullptr, Action::kVersion, false},
-      {{"quorvane", "--version", "--bogus"}, "yes", Action::kVersion, false},
-      {{"quorvane", "--version", "--help"}, nullptr, Action::kHelp, false},
+      {{"quorvane", "--help"}, nullptr, Action::kHelp, kNone},
+      {{"quorvane", "-h"}, nullptr, Action::kHelp, kNone},
+      {{"quorvane", "--bogus", "--help"}, "yes", Action::kHelp, kNone},
+      {{"quorvane", "--version"}, nullptr, Action::kVersion, kNone},
+      {{"quorvane", "--version", "--bogus"}, "yes", Action::kVersion, kNone},
+      {{"quorvane", "--version", "--help"}, nullptr, Action::kHelp, kNone},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -54,15 +65,21 @@ TEST(ProgramOptions, ArgumentsAndEnvironmentChooseWhatToDo) {
     EXPECT_EQ(error.empty(), c.action.has_value()) << label;
     if (!options) continue;
     EXPECT_EQ(options->action, *c.action) << label;
-    EXPECT_EQ(options->clean, c.clean) << label;
+    EXPECT_EQ(options->sound, c.sound) << label;
+    EXPECT_EQ(options->unremembered, c.unremembered) << label;
     EXPECT_EQ(options->sleepMinutes, c.sleepMinutes) << label;
   }
 }
 
 TEST(ProgramOptions, UsageNamesTheProgramAndEveryOption) {
   const std::string usage = programUsage("quorvane-classic");
-  EXPECT_EQ(usage.rfind("usage: quorvane-classic [--clean] [--sleep MINUTES]\n", 0), 0u) << usage;
-  for (const char* option : {"--clean", "--sleep", "--help", "--version", "man quorvane-classic"}) {
+  EXPECT_EQ(
+      usage.rfind(
+          "usage: quorvane-classic [--clean | --exact] [--prefer-clean] [--sleep MINUTES]\n", 0),
+      0u)
+      << usage;
+  for (const char* option : {"--clean", "--exact", "--prefer-clean", "--sleep", "--help",
+                             "--version", "man quorvane-classic"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -19,6 +19,7 @@
 #include "app/sdl_host.h"
 #include "app/setting_file.h"
 #include "app/software_presentation.h"
+#include "app/sound_choice.h"
 #include "app/text.h"
 #include "app/volume.h"
 #include "score/audio_format.h"
@@ -143,6 +144,19 @@ int leave(int status) {
   return status;
 }
 
+// The sound the listener chose last; a file that holds no choice is said
+// to be ignored, and left for the next choice to replace.
+std::optional<Sound> rememberedSound(const char* programName) {
+  const std::optional<std::string> kept = readSettingFile(kSoundFile);
+  if (!kept) return std::nullopt;
+  const std::optional<Sound> sound = parseSound(*kept);
+  if (!sound) {
+    std::fprintf(stderr, "%s: %s holds neither \"exact\" nor \"clean\"; it is ignored\n",
+                 programName, kSoundFile);
+  }
+  return sound;
+}
+
 }  // namespace
 
 int runProgram(const Edition& edition, int argc, const char* const* argv) {
@@ -166,7 +180,9 @@ int runProgram(const Edition& edition, int argc, const char* const* argv) {
   static auto* const host = new SdlHost(textStyleOf(edition.screen));
   static auto* const positions = new FilePositionStore("");
   static auto* const engine = new Engine(*host, edition, *positions, "");
-  if (options->clean) engine->mixer().makeClean();  // before the device starts
+  // Both sounds are mixed, so the listener can switch; before the device starts.
+  engine->mixer().makeSwitchable(startingSound(options->sound, rememberedSound(edition.programName),
+                                               options->unremembered) == Sound::clean);
   if (const std::optional<std::string> kept = readSettingFile(kVolumeFile)) {
     if (const std::optional<double> volume = parseVolume(*kept)) {
       engine->transport().startGain(gainOf(*volume));

@@ -39,6 +39,14 @@ double SongControls::volume() const {
   return volumeOfGain(engine_.transport().gain());
 }
 
+void SongControls::chooseSound(Sound sound) {
+  engine_.transport().chooseClean(sound == Sound::clean);
+}
+
+Sound SongControls::sound() const {
+  return engine_.transport().cleanChosen() ? Sound::clean : Sound::exact;
+}
+
 void SongControls::jumpTo(uint32_t measure) {
   seekTo(engine_, measure);
 }

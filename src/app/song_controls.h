@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/sound_choice.h"
+
 namespace quorvane {
 
 class Engine;
@@ -36,6 +38,9 @@ class SongControls {
   // From 0 to 1, full volume playing the mix's bytes untouched.
   void setVolume(double volume);
   double volume() const;
+  // Heard from the next measure start on, crossing over without a step.
+  void chooseSound(Sound sound);
+  Sound sound() const;
 
   bool pausedByUser() const;
   // While a silent replay runs, the measure playing is one it passes through.

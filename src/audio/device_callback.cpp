@@ -28,6 +28,21 @@ void logLevels(const CleanMix& clean, const uint8_t* source, const uint8_t* buff
   }
 }
 
+// The clean sound alone: the limiter's frames, and while it is measured its
+// gain reduction and the leveller's.
+void playClean(CleanMix& clean, const uint8_t* source, const uint8_t* buffer, uint32_t loopPos,
+               const int32_t* wide, uint8_t* out, uint32_t frames) {
+  uint8_t* log = nullptr;
+  if (clean.logged + frames <= clean.reductionLog.size()) {
+    log = clean.reductionLog.data() + clean.logged;
+    if (clean.levelLog.size() == clean.reductionLog.size()) {
+      logLevels(clean, source, buffer, loopPos, frames, clean.levelLog.data() + clean.logged);
+    }
+    clean.logged += frames;
+  }
+  clean.limiter.process(wide, out, frames, log);
+}
+
 }  // namespace
 
 const uint8_t* preparedHalf(const PlayState& play, uint32_t measure) noexcept {
@@ -82,16 +97,12 @@ void fillStream(PlayState& play, DeviceSource source, LoopMix* mixAtMeasureEnd, 
       }
       CleanMix& clean = *play.clean;
       const uint32_t frames = chunk / kBytesPerFrame;  // devices take whole frames
-      uint8_t* log = nullptr;
-      if (clean.logged + frames <= clean.reductionLog.size()) {
-        log = clean.reductionLog.data() + clean.logged;
-        if (clean.levelLog.size() == clean.reductionLog.size()) {
-          logLevels(clean, source, play.mainLoop.data(), loopPos, frames,
-                    clean.levelLog.data() + clean.logged);
-        }
-        clean.logged += frames;
+      if (play.soundSwitch != nullptr) {
+        play.soundSwitch->play(source != nullptr ? source + loopPos : nullptr, wide, loopPos == 0,
+                               clean.limiter, stream + written, frames);
+      } else {
+        playClean(clean, source, play.mainLoop.data(), loopPos, wide, stream + written, frames);
       }
-      clean.limiter.process(wide, stream + written, frames, log);
     } else if (source != nullptr) {
       std::memcpy(stream + written, source + loopPos, chunk);
     } else {

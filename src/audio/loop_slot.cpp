@@ -8,7 +8,10 @@
 namespace quorvane {
 
 LoopSlots::~LoopSlots() {
-  for (LoopSlot& slot : sounds) std::free(slot.buffer);
+  for (LoopSlot& slot : sounds) {
+    std::free(slot.buffer);
+    std::free(slot.rampedBuffer);
+  }
 }
 
 uint32_t soundingChunks(const uint8_t* measure) noexcept {

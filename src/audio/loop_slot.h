@@ -19,6 +19,11 @@ struct LoopSlot {
   // zero, and the mixdown skips it. Set when the buffer is published, so
   // that no mixdown looks at a silent chunk again; all set is always safe.
   uint32_t soundingChunks = kAllChunks;
+  // In a song that mixes both sounds, the same measure with its cuts ramped,
+  // which the clean mix reads instead (see SequencerContext::alsoRamped);
+  // null otherwise, and whenever buffer is. Its own sounding chunks beside it.
+  uint8_t* rampedBuffer = nullptr;
+  uint32_t rampedChunks = kAllChunks;
 
   static constexpr uint32_t kAllChunks = 0xFFFF;
 };

@@ -98,13 +98,16 @@ void mixSlotsWide(const LoopSlots& slots, int32_t* target) {
   for (const LoopSlot& slot : slots.sounds) {
     if (slot.buffer == nullptr) continue;
     LoopSlot levels = slot;  // the fades run ahead on a copy
+    const bool ramped = slot.rampedBuffer != nullptr;
+    const uint8_t* buffer = ramped ? slot.rampedBuffer : slot.buffer;
+    const uint32_t sounding = ramped ? slot.rampedChunks : slot.soundingChunks;
     for (int j = 0; j < kChunksPerMeasure; ++j) {
       raiseFade(levels);
       const uint32_t at = kChunkBytes * static_cast<uint32_t>(j);
-      if (isSilent(slot, j)) continue;
+      if ((sounding & (1u << j)) == 0) continue;
       for (uint32_t w = 0; w < kChunkBytes / 2; ++w) {
         int16_t sample;
-        std::memcpy(&sample, slot.buffer + at + 2 * w, sizeof sample);
+        std::memcpy(&sample, buffer + at + 2 * w, sizeof sample);
         target[at / 2 + w] += mix_kernels::mixedSample(0, sample, levels.mixLevel);
       }
     }

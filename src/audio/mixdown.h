@@ -47,7 +47,8 @@ void mixSlots(LoopSlots& slots, uint8_t* target) noexcept;
 
 // Sums the live slots into `target` (one measure, an int32_t a sample) as
 // mixSlots mixes them, with the same fade level at every chunk, but without
-// clipping and leaving the slots as they are.
+// clipping, from each slot's ramped measure where it has one, and leaving
+// the slots as they are.
 void mixSlotsWide(const LoopSlots& slots, int32_t* target);
 
 // What mixSlots leaves behind for later measures, without the mix: every

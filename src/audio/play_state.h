@@ -6,6 +6,7 @@
 
 #include "audio/clean_mix.h"
 #include "audio/edge_log.h"
+#include "audio/sound_switch.h"
 #include "score/audio_format.h"
 
 namespace quorvane {
@@ -33,10 +34,18 @@ struct PlayState {
   std::vector<uint8_t> mainLoop;  // two halves (one in the first edition)
   // Set before the song starts for the clean mode; null plays the exact sound.
   std::unique_ptr<CleanMix> clean;
+  // Set with it before the song starts for a song that mixes both sounds
+  // and plays the one chosen; null plays the clean sound alone.
+  std::unique_ptr<SoundSwitch> soundSwitch;
   // Set before the song starts to log every edge (offline renders only).
   std::unique_ptr<EdgeLog> edges;
 
   void makeClean() { clean = std::make_unique<CleanMix>(static_cast<uint32_t>(mainLoop.size())); }
+  // Both sounds mixed, `clean` heard first.
+  void makeSwitchable(bool cleanFirst) {
+    makeClean();
+    soundSwitch = std::make_unique<SoundSwitch>(cleanFirst);
+  }
 };
 
 }  // namespace quorvane

@@ -80,6 +80,7 @@ const Edition& classicEdition() {
           .stateX = 0,
           .stateLine = 12,
           .stateSize = 12,
+          .soundX = 222,
       },
   };
   return edition;

@@ -110,6 +110,7 @@ const Edition& currentEdition() {
           .stateX = kStatusX,
           .stateLine = kStatusLine + 1,
           .stateSize = Host::kTextSize,
+          .soundX = 725,
       },
   };
   return edition;

@@ -35,10 +35,12 @@ struct ScreenLayout {
   int clockLine;
   int clockSize;
   // The player's state line (a pause, the sleep timer's time left), in the
-  // clock's grey.
+  // clock's grey; the clean sound, when it plays, on the same line from
+  // soundX, which stands clear of the longest of them.
   int stateX;
   int stateLine;
   int stateSize;
+  int soundX;
 };
 
 // The seam between the two programs built from this tree: the song's rules

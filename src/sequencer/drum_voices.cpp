@@ -48,8 +48,9 @@ uint32_t scrapOffset(int r) {
 }
 
 // A drum layer: kit material, no advance, no fill, entering from level 0.
-uint8_t* renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
-                         uint32_t stepLen, bool echo, int volume, bool randomLen) {
+LayerMeasure renderDrumLayer(const SequencerContext& context, int slot, uint32_t mask,
+                             uint32_t offset, uint32_t stepLen, bool echo, int volume,
+                             bool randomLen) {
   return renderSequence(context, {.sample = context.drumSample,
                                   .sampleLen = context.drumSampleLen,
                                   .stepMask = mask,
@@ -70,22 +71,28 @@ void buildDrumLayer(const SequencerContext& context, int slot, uint32_t mask, ui
 // The ghost pattern on steps n and n + 16, rendered as the scratch slot's
 // pattern and mixed into the voice's own measure before that is published:
 // a mixdown on another thread never meets either half-made.
-void addGhost(const SequencerContext& context, uint8_t* measure, uint32_t offset, int volume) {
+void addGhost(const SequencerContext& context, LayerMeasure measure, uint32_t offset, int volume) {
   const int n = context.rng.next() % kGhostPositions;
-  uint8_t* ghost =
+  const LayerMeasure ghost =
       renderDrumLayer(context, kScratchSlot, kGhostMask << n, offset, 0, false, volume, true);
-  if (ghost != nullptr && measure != nullptr) {
-    mixAudio(measure, ghost, kMeasureBytes, kGhostMixVolume);
-    if (context.edges != nullptr) context.edges->mixInto(measure, ghost, kGhostMixVolume);
+  if (ghost.heard != nullptr && measure.heard != nullptr) {
+    mixAudio(measure.heard, ghost.heard, kMeasureBytes, kGhostMixVolume);
+    if (context.edges != nullptr) {
+      context.edges->mixInto(measure.heard, ghost.heard, kGhostMixVolume);
+    }
+    if (measure.ramped != nullptr) {
+      mixAudio(measure.ramped, ghost.ramped, kMeasureBytes, kGhostMixVolume);
+    }
   }
-  std::free(ghost);
+  std::free(ghost.heard);
+  std::free(ghost.ramped);
 }
 
 // A voice with a ghost pattern: the main pattern, then the ghost, in the
 // song's draw order; the slot is published once both are in.
 void buildWithGhost(const SequencerContext& context, int slot, uint32_t mask, uint32_t offset,
                     int volume, int ghostVolume) {
-  uint8_t* measure = renderDrumLayer(context, slot, mask, offset, 0, false, volume, true);
+  const LayerMeasure measure = renderDrumLayer(context, slot, mask, offset, 0, false, volume, true);
   addGhost(context, measure, offset, ghostVolume);
   installMeasure(context, slot, measure, 0);
 }

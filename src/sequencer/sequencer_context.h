@@ -29,6 +29,9 @@ struct SequencerContext {
   uint32_t measure;
   // The clean mode: every hit and every fill's seam is ramped (see hit_fade.h).
   bool fadeHits = false;
+  // A song that mixes both sounds: each measure is rendered twice, as it is
+  // (the slot's buffer) and ramped (its rampedBuffer), from the same draws.
+  bool alsoRamped = false;
   // While edges are logged: every measure rendered describes its edges there.
   EdgeLog* edges = nullptr;
 };

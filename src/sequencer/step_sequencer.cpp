@@ -195,7 +195,30 @@ uint32_t normaliseOffset(uint32_t sampleOffset, uint32_t materialLen) {
   return sampleOffset;
 }
 
-uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& request) {
+namespace {
+
+// One rendering of the layer's hits and fill into a fresh measure, ramped or
+// not; null when no memory is to be had.
+uint8_t* renderLayer(const Hits& hits, const LengthTable& lengths, int repeatMode, bool fade,
+                     EdgeLog* edgeLog) {
+  auto* measure = static_cast<uint8_t*>(std::calloc(kMeasureBytes, 1));
+  if (measure == nullptr) return nullptr;
+  std::vector<Edge> edges;
+  renderHits(measure, hits, lengths, fade, edgeLog != nullptr ? &edges : nullptr);
+  applyFill(measure, repeatMode);
+  if (edgeLog != nullptr) {
+    noteFill(edges, measure, repeatMode, fade);
+    edgeLog->describe(measure, std::move(edges));
+  }
+  if (fade) {
+    for (const uint32_t seam : fillSeams(repeatMode)) fadeSeam(measure, kMeasureBytes, seam);
+  }
+  return measure;
+}
+
+}  // namespace
+
+LayerMeasure renderSequence(const SequencerContext& context, const SequenceRequest& request) {
   const SequenceRequest& r = request;
   LengthTable lengths;
   for (uint32_t& len : lengths)
@@ -210,49 +233,50 @@ uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& 
   const uint32_t materialLen = r.sampleLen / context.materialDivisor;
   const bool usable = r.sample != nullptr && r.sampleLen >= context.minimumMaterialBytes &&
                       materialLen >= kSettlingMaterialBytes;
-  uint8_t* measure = usable ? static_cast<uint8_t*>(std::calloc(kMeasureBytes, 1)) : nullptr;
-  if (measure != nullptr) {
-    const Hits hits{.sample = r.sample,
-                    .sampleLen = r.sampleLen,
-                    .stepMask = r.stepMask,
-                    .offset = normaliseOffset(r.sampleOffset, materialLen),
-                    .stepLen = r.stepLen,
-                    .stepAdvance = r.stepAdvance,
-                    .echo = r.echo,
-                    .volume = r.volume,
-                    .randomLen = r.randomLen};
-    std::vector<Edge> edges;
-    renderHits(measure, hits, lengths, context.fadeHits,
-               context.edges != nullptr ? &edges : nullptr);
-    applyFill(measure, r.repeatMode);
-    if (context.edges != nullptr) {
-      noteFill(edges, measure, r.repeatMode, context.fadeHits);
-      context.edges->describe(measure, std::move(edges));
-    }
-    if (context.fadeHits) {
-      for (const uint32_t seam : fillSeams(r.repeatMode)) fadeSeam(measure, kMeasureBytes, seam);
+  if (!usable) return {};
+  const Hits hits{.sample = r.sample,
+                  .sampleLen = r.sampleLen,
+                  .stepMask = r.stepMask,
+                  .offset = normaliseOffset(r.sampleOffset, materialLen),
+                  .stepLen = r.stepLen,
+                  .stepAdvance = r.stepAdvance,
+                  .echo = r.echo,
+                  .volume = r.volume,
+                  .randomLen = r.randomLen};
+  LayerMeasure measure;
+  measure.heard = renderLayer(hits, lengths, r.repeatMode, context.fadeHits, context.edges);
+  if (measure.heard != nullptr && context.alsoRamped) {
+    measure.ramped = renderLayer(hits, lengths, r.repeatMode, true, nullptr);
+    // Both or neither: the two sounds play the same layers.
+    if (measure.ramped == nullptr) {
+      std::free(measure.heard);
+      measure.heard = nullptr;
     }
   }
   return measure;
 }
 
-void installMeasure(const SequencerContext& context, int slot, uint8_t* measure, int mixLevel) {
+void installMeasure(const SequencerContext& context, int slot, LayerMeasure measure, int mixLevel) {
   // Published whole under the audio lock, so a mixdown on the audio thread
   // never meets a half-rendered measure. The old measure is unreachable
   // afterwards and is freed outside the lock.
   LoopSlot& target = context.slots.sounds[slot];
   // Learnt once here, not at every mixdown that repeats the measure.
-  const uint32_t sounding = measure != nullptr ? soundingChunks(measure) : 0;
-  uint8_t* old = nullptr;
+  const uint32_t sounding = measure.heard != nullptr ? soundingChunks(measure.heard) : 0;
+  const uint32_t rampedSounding = measure.ramped != nullptr ? soundingChunks(measure.ramped) : 0;
+  LayerMeasure old;
   {
     AudioLock lock(context.lock);
-    old = std::exchange(target.buffer, measure);
+    old.heard = std::exchange(target.buffer, measure.heard);
+    old.ramped = std::exchange(target.rampedBuffer, measure.ramped);
     target.soundingChunks = sounding;
+    target.rampedChunks = rampedSounding;
     target.position = 0;
     target.mixLevel = mixLevel;
     target.ready = 1;
   }
-  std::free(old);
+  std::free(old.heard);
+  std::free(old.ramped);
 }
 
 void BuildSequence(const SequencerContext& context, const SequenceRequest& request) {
@@ -260,12 +284,14 @@ void BuildSequence(const SequencerContext& context, const SequenceRequest& reque
 }
 
 void releaseSlot(const SequencerContext& context, int slot) {
-  uint8_t* old = nullptr;
+  LayerMeasure old;
   {
     AudioLock lock(context.lock);
-    old = std::exchange(context.slots.sounds[slot].buffer, nullptr);
+    old.heard = std::exchange(context.slots.sounds[slot].buffer, nullptr);
+    old.ramped = std::exchange(context.slots.sounds[slot].rampedBuffer, nullptr);
   }
-  std::free(old);
+  std::free(old.heard);
+  std::free(old.ramped);
 }
 
 }  // namespace quorvane

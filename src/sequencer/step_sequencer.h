@@ -38,14 +38,22 @@ struct SequenceRequest {
 // under the audio lock.
 void BuildSequence(const SequencerContext& context, const SequenceRequest& request);
 
+// A layer's measure before it is published: `heard` as the slot's buffer,
+// and `ramped`, its ramped twin, where the context asks for both (see
+// SequencerContext::alsoRamped). Both null when the slot is to stay empty.
+struct LayerMeasure {
+  uint8_t* heard = nullptr;
+  uint8_t* ramped = nullptr;
+};
+
 // BuildSequence in two halves, for a caller that finishes the measure itself
 // before it is heard. renderSequence makes the draws, writes the pattern row
-// and renders into a buffer of its own (null when the slot is to stay
-// empty); nothing is published and the request's mixLevel is not read.
-// installMeasure publishes such a buffer (or null) as the slot's measure
-// under the audio lock, with its mixLevel, and frees the one it replaces.
-uint8_t* renderSequence(const SequencerContext& context, const SequenceRequest& request);
-void installMeasure(const SequencerContext& context, int slot, uint8_t* measure, int mixLevel);
+// and renders into buffers of its own; nothing is published and the
+// request's mixLevel is not read. installMeasure publishes such a measure
+// (or an empty one) as the slot's under the audio lock, with its mixLevel,
+// and frees the one it replaces.
+LayerMeasure renderSequence(const SequencerContext& context, const SequenceRequest& request);
+void installMeasure(const SequencerContext& context, int slot, LayerMeasure measure, int mixLevel);
 
 // Moves an offset back until two measures of material follow it inside the
 // first `materialLen` bytes. Settles for every offset once materialLen is at

@@ -248,6 +248,39 @@ TEST(StepSequencer, CleanFillsFadeTheEndsOfTheMeasure) {
   }
 }
 
+// A song that mixes both sounds renders each measure as the exact song and as
+// the clean one render it, from the same draws, and publishes the two together.
+TEST(StepSequencer, BothSoundsGetTheMeasuresOfEachSoundAloneFromTheSameDraws) {
+  const std::vector<uint8_t> held = constantMaterial(kMaterial, 1000);
+  const Sequence requests[] = {
+      {.mask = 0x11111111, .stepLen = 200000, .echo = true, .repeatMode = 1},
+      {.mask = 0xFFFFFFFF, .randomLen = true, .repeatMode = 2},
+      {.mask = 1u << 15, .stepLen = 200000, .repeatMode = 3},
+  };
+  for (const Sequence& q : requests) {
+    SequencerRig exact, clean, both;
+    clean.fadeHits = true;
+    both.alsoRamped = true;
+    for (SequencerRig* rig : {&exact, &clean, &both}) {
+      rig->rng.seed(777);
+      build(*rig, held, q);
+    }
+    const LoopSlot& slot = both.slots.sounds[3];
+    ASSERT_NE(slot.rampedBuffer, nullptr) << "fill " << q.repeatMode;
+    EXPECT_EQ(measureOf(both, 3), measureOf(exact, 3)) << "fill " << q.repeatMode;
+    EXPECT_EQ(std::vector<uint8_t>(slot.rampedBuffer, slot.rampedBuffer + kMeasureBytes),
+              measureOf(clean, 3))
+        << "fill " << q.repeatMode;
+    EXPECT_NE(measureOf(exact, 3), measureOf(clean, 3)) << "fill " << q.repeatMode;
+    EXPECT_EQ(slot.rampedChunks, clean.slots.sounds[3].soundingChunks);
+    EXPECT_EQ(both.rng.state(), exact.rng.state());
+    EXPECT_EQ(exact.slots.sounds[3].rampedBuffer, nullptr);
+    releaseSlot(both.context(), 3);
+    EXPECT_EQ(slot.buffer, nullptr);
+    EXPECT_EQ(slot.rampedBuffer, nullptr);
+  }
+}
+
 // Exactly 16 draws, before anything else, whatever the arguments.
 TEST(StepSequencer, AlwaysDrawsSixteenValues) {
   const std::vector<uint8_t> good = constantMaterial(kMaterial, 1000);

@@ -244,6 +244,19 @@ void Composer::beginSection(uint32_t section, SectionSamples samples) {
   arranger_.sectionPhase = static_cast<int>(section % kSectionPhases);
 }
 
+namespace {
+
+// The clean sound alone ramps the measures it hears; a song that mixes both
+// keeps its measures as they are and ramps a twin of each for the clean mix.
+bool rampsHeard(const Mixer& mixer) {
+  return mixer.clean() != nullptr && mixer.soundSwitch() == nullptr && mixer.clean()->fadeHits;
+}
+bool rampsBeside(const Mixer& mixer) {
+  return mixer.soundSwitch() != nullptr && mixer.clean()->fadeHits;
+}
+
+}  // namespace
+
 SequencerContext Composer::sequencerContext(uint32_t m, const SectionMaterial& material,
                                             Mixer& mixer, std::vector<int>* tracedSlots) {
   const MaterialView kit = material.drumKit();
@@ -257,7 +270,8 @@ SequencerContext Composer::sequencerContext(uint32_t m, const SectionMaterial& m
           .drumSampleLen = kit.length,
           .randTemp = arranger_.randTemp,
           .measure = m,
-          .fadeHits = mixer.clean() != nullptr && mixer.clean()->fadeHits,
+          .fadeHits = rampsHeard(mixer),
+          .alsoRamped = rampsBeside(mixer),
           .edges = mixer.edges()};
 }
 

@@ -28,6 +28,13 @@ class Mixer {
   // The clean mode's mix and limiter, or null; the callback writes its log.
   // Main thread.
   CleanMix* clean() const { return play_.clean.get(); }
+  // Mixes both sounds and plays the one chosen, the clean one first when
+  // `cleanFirst`; before the device starts.
+  // Main thread.
+  void makeSwitchable(bool cleanFirst) { play_.makeSwitchable(cleanFirst); }
+  // The choice between them, or null when only one sound is mixed.
+  // Main thread.
+  SoundSwitch* soundSwitch() const { return play_.soundSwitch.get(); }
 
   // Logs every edge the sequencer and the mixdown make from now on
   // (offline renders only); edges() is that log, or null.

@@ -117,6 +117,16 @@ class Transport {
   }
   uint32_t gain() const { return play_.gain.load(std::memory_order_relaxed); }
 
+  // In a song that mixes both sounds, the one heard from the next measure
+  // start on (see SoundSwitch); a song of one sound keeps it.
+  // Main thread.
+  void chooseClean(bool clean) {
+    if (play_.soundSwitch != nullptr) play_.soundSwitch->choose(clean);
+  }
+  bool cleanChosen() const {
+    return play_.soundSwitch != nullptr ? play_.soundSwitch->chosen() : play_.clean != nullptr;
+  }
+
   // Main thread.
   PauseState& pause() { return pause_; }
   const PauseState& pause() const { return pause_; }

@@ -28,7 +28,8 @@ struct SequencerRig {
             .drumSampleLen = drumSampleLen,
             .randTemp = randTemp,
             .measure = measure,
-            .fadeHits = fadeHits};
+            .fadeHits = fadeHits,
+            .alsoRamped = alsoRamped};
   }
 
   const EditionRules& rules;
@@ -39,7 +40,8 @@ struct SequencerRig {
   const uint8_t* drumSample = nullptr;
   uint32_t drumSampleLen = 0;
   int randTemp = 0;
-  bool fadeHits = false;  // the clean mode's ramped hits and fills
+  bool fadeHits = false;    // the clean mode's ramped hits and fills
+  bool alsoRamped = false;  // a ramped twin of each measure beside it
 };
 
 }  // namespace quorvane

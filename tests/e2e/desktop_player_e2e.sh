@@ -44,7 +44,8 @@ title_section() {
     fail "$player: title '$title' shows another clock than $(clock_of $((section * 32)))"
   # playerctl quotes an object path.
   [ "$track" = "'/org/quorvane/section/$section'" ] || fail "$player: track $track under '$title'"
-  [ "$album" = "$identity" ] || fail "$player: album $album under '$title'"
+  # The line under the title names the sound as well: the exact one, as none was chosen.
+  [ "$album" = "$identity, exact sound" ] || fail "$player: album $album under '$title'"
   echo "$section"
 }
 

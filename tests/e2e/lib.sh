@@ -13,6 +13,7 @@ set -euo pipefail
 QV_TOOL="$QV_BUILD/tools/quorvane-tool"
 QV_WM_CLOSE="$QV_BUILD/tests/wm_close"
 QV_STREAM_MATCH="$QV_BUILD/tests/stream_match"
+QV_SWITCH_MATCH="$QV_BUILD/tests/sound_switch_match"
 QV_TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # scratch_dir NAME: a fresh directory under TMPDIR, named after NAME. Each

@@ -14,7 +14,8 @@ version=$("$QV_TOOL" --version | cut -d' ' -f2)
 for program in quorvane quorvane-classic; do
   binary=$QV_BUILD/src/$program
   out=$("$binary" --help 2>&1) || fail "$program --help ended with $?: $out"
-  [[ $out == "usage: $program [--clean] [--sleep MINUTES]"* ]] || fail "$program --help printed: $out"
+  [[ $out == "usage: $program [--clean | --exact] [--prefer-clean] [--sleep MINUTES]"* ]] ||
+    fail "$program --help printed: $out"
   out=$("$binary" --version 2>&1) || fail "$program --version ended with $?: $out"
   [ "$out" = "$program $version" ] || fail "$program --version printed '$out', not '$program $version'"
   status=0

@@ -50,7 +50,8 @@ add_user() {
 
 home_of() { getent passwd "$1" | cut -d: -f6; }
 
-# menu_command ENTRY: what the menu entry starts.
+# menu_command ENTRY: what the menu entry starts, the program and its
+# arguments, to be split into words.
 menu_command() { sed -n 's/^Exec=//p' "/usr/share/applications/$1.desktop"; }
 
 # as_user USER COMMAND...: runs the command as the user, in their home (or
@@ -68,11 +69,12 @@ as_user() {
     setpriv --reuid="$user" --regid="$user" --init-groups "$@")
 }
 
-# start_as USER PROGRAM: the installed program, from the PATH, as the user.
+# start_as USER PROGRAM [ARGUMENTS...]: the installed program, from the
+# PATH, as the user.
 start_as() {
   install -o "$1" -m 600 /dev/null "$E2E_DIR/sound.raw"
   log_file "$E2E_DIR/stderr.txt" "$E2E_DIR/stdout.txt"
-  as_user "$1" "$2" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
+  as_user "$@" >"$E2E_DIR/stdout.txt" 2>"$E2E_DIR/stderr.txt" &
   PROGRAM_PID=$!
 }
 
@@ -168,7 +170,8 @@ for word in $(quorvane-tool --help | grep -oE -- '--[a-z]+|^  [a-z]+'); do
 done
 
 step "$alice plays from her home and her position is kept"
-start_as "$alice" "$(menu_command quorvane)"
+# shellcheck disable=SC2046 # the menu entry's words
+start_as "$alice" $(menu_command quorvane)
 window=$(wait_for_window "Q U O R V A N E")
 wait_for_position 3 60 "$alice_state"
 sound_played || fail "no sound"
@@ -193,7 +196,8 @@ quit "$window"
 
 step "the first edition keeps the same position"
 start=$(stored_position "$alice_state")
-start_as "$alice" "$(menu_command quorvane-classic)"
+# shellcheck disable=SC2046 # the menu entry's words
+start_as "$alice" $(menu_command quorvane-classic)
 window=$(wait_for_window "Q U O R V A N E")
 wait_for_position $((start + 2)) 90 "$alice_state"
 quit "$window"

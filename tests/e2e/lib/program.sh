@@ -44,11 +44,14 @@ sanitizer_reports() {
   return $found
 }
 
-# A scratch copy of the data directory; position files are the test's own.
+# A scratch copy of the data directory; position files and the listener's
+# choices (a program played in the build's data directory keeps them there)
+# are the test's own.
 prepare_data() {
   mkdir -p "$E2E_DIR/data"
   cp -r "$QV_DATA"/. "$E2E_DIR/data/"
-  rm -rf "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete"
+  rm -rf "$E2E_DIR/data/meas1.txt" "$E2E_DIR/data/meas2.txt" "$E2E_DIR/data/.complete" \
+    "$E2E_DIR/data/volume.txt" "$E2E_DIR/data/sound.txt"
 }
 
 # start_program PROGRAM [ARGUMENTS...]: runs it in the scratch data
