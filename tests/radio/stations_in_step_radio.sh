@@ -28,7 +28,7 @@ echo "largest gap between the two stations' title changes: $gap s over $changes 
 awk -v g="$gap" 'BEGIN { exit !(g <= 0.5) }' || fail "the titles changed $gap s apart"
 
 # Sound: both listeners connect at once; the frames each hears first, found
-# exactly in one render, are within a page of each other.
+# exactly in one render, stand as far behind the live frame, within a page.
 listen "$port" /first.flac.ogg 8 "$E2E_DIR/first.raw" >"$E2E_DIR/first.live" &
 first_listener=$!
 listen "$port" /second.flac.ogg 8 "$E2E_DIR/second.raw" >"$E2E_DIR/second.live" &
@@ -43,7 +43,11 @@ echo "first: $first"
 echo "second: $second"
 [ "$(field differing "$first")" = 0 ] && [ "$(field differing "$second")" = 0 ] ||
   fail "a station's sound differs from the render in its mode: $(cat "$E2E_DIR/first.log" "$E2E_DIR/second.log")"
-apart=$(( $(field lag "$first") - $(field lag "$second") ))
+# Each listener's first frame against the live frame as its first byte came:
+# ffmpeg may take a while to start under load, and a listener that connects
+# later starts later in the song by as much.
+second_live=$(cat "$E2E_DIR/second.live")
+apart=$(( ($(field lag "$first") - live) - ($(field lag "$second") - second_live) ))
 awk -v a=$apart -v r=$QV_RATE 'BEGIN { printf "the two listeners started %.3f s of song apart\n", (a < 0 ? -a : a) / r }'
 [ ${apart#-} -le $((QV_RATE / 2)) ] || fail "the listeners heard places $apart frames apart"
 echo "PASS"
