@@ -242,7 +242,7 @@ for edition in "quorvane:Quorvane" "quorvane-classic:Quorvane Classic"; do
   press "$window" Escape
   wait_for_exit 10
   [ "$EXIT_STATUS" = 0 ] || fail "$player: Escape ended with $EXIT_STATUS"
-  kill "$cover_pid" 2>/dev/null || true
+  kill_own TERM "$cover_pid"
   stop_display
   rm -rf "$E2E_DIR/data"
 done

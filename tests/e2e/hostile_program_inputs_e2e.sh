@@ -86,7 +86,7 @@ for program in quorvane quorvane-classic; do
   (for ((i = 0; i < 50000; i++)); do printf '%4096s' '' || exit 0; done >>"$E2E_DIR/data/meas1.txt") &
   grower=$!
   run_case "$program" "a growing position file" ""
-  kill "$grower" 2>/dev/null || true  # it may have reached its end
+  kill_own TERM "$grower"  # it may have reached its end
   wait "$grower" 2>/dev/null || true
 done
 echo "PASS"

@@ -31,12 +31,25 @@ EXIT_FUNCTIONS=()
 own_process() { OWN_PIDS+=("$@"); }
 on_exit() { EXIT_FUNCTIONS+=("$1"); }
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
+# A process that has ended gives its number back, and the system hands it on
+# (numbers wrap at pid_max, often 32768): a test that killed by a bare number
+# could kill another test's process. So a test kills only its own children
+# still running: kill_own SIGNAL PID...
+own_child() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+kill_own() {
+  local signal=$1 pid
+  shift
+  for pid in "$@"; do
+    [ -n "$pid" ] && own_child "$pid" && kill "-$signal" "$pid" 2>/dev/null
+  done
+  return 0
+}
 
 end_test() {
   local status=$? i pid
   set +e
   stop_program
-  for pid in "${OWN_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  kill_own KILL "${OWN_PIDS[@]}"
   for pid in "${OWN_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
   for ((i = ${#EXIT_FUNCTIONS[@]} - 1; i >= 0; i--)); do "${EXIT_FUNCTIONS[i]}"; done
   stop_display

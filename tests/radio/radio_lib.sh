@@ -41,10 +41,10 @@ RUN_SCRIPTS=()
 run_script_started() { RUN_SCRIPTS+=("$1"); }
 stop_run_scripts() {
   local pid
-  for pid in "${RUN_SCRIPTS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  kill_own TERM "${RUN_SCRIPTS[@]}"
   for pid in "${RUN_SCRIPTS[@]}"; do
-    for _ in $(seq 200); do process_ended "$pid" && break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
+    for _ in $(seq 200); do own_child "$pid" || break; sleep 0.1; done
+    kill_own KILL "$pid"
   done
 }
 on_exit stop_run_scripts

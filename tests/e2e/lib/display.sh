@@ -30,7 +30,7 @@ start_display() {
       export DISPLAY=":$DISPLAY_NUMBER"
       return 0
     fi
-    kill "$XVFB_PID" 2>/dev/null || true
+    kill_own TERM "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
   done
   fail "Xvfb gave no display that answers in five tries"
@@ -65,7 +65,7 @@ stop_display() {
   local pid
   for pid in "$WM_PID" "$XVFB_PID"; do
     [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
+    kill_own TERM "$pid"
     wait "$pid" 2>/dev/null || true
   done
   WM_PID=""

@@ -76,7 +76,11 @@ start_program() {
 # stop_program: the program and what it started, killed outright.
 stop_program() {
   [ -n "$PROGRAM_PID" ] || return 0
-  kill -9 -- "-$PROGRAM_PID" 2>/dev/null || kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  # Its group only while it is still ours (see kill_own); the boxes of a
+  # program that has ended go with the display.
+  if own_child "$PROGRAM_PID"; then
+    kill -9 -- "-$PROGRAM_PID" 2>/dev/null || kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  fi
   wait "$PROGRAM_PID" 2>/dev/null || true
   PROGRAM_PID=""
 }
