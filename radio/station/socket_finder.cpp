@@ -6,10 +6,10 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -28,9 +28,20 @@ std::mutex& gateOf(uint16_t port) {
   return gates[port];
 }
 
+// The inode of the socket behind a descriptor, from its name in
+// /proc/self/fd ("socket:[INODE]"), or 0. The descriptor itself is not
+// touched: the scan goes over every descriptor of the process, which other
+// threads open and close meanwhile (a section's samples, another server's
+// login).
 ino_t inodeOf(int descriptor) {
-  struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode) ? status.st_ino : 0;
+  char path[48];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
+  char name[64];
+  const ssize_t length = readlink(path, name, sizeof name - 1);
+  if (length <= 0) return 0;
+  name[length] = '\0';
+  unsigned long long inode = 0;
+  return std::sscanf(name, "socket:[%llu]", &inode) == 1 ? static_cast<ino_t>(inode) : 0;
 }
 
 bool isTcp(int descriptor) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stop_token>
 #include <thread>
 
@@ -15,32 +17,36 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A server on a free port of 127.0.0.1 that accepts every connection and
-// closes it.
+// closes it, in a process of its own as a real server is: its descriptors
+// are no part of the scan.
 class Server {
  public:
   Server() {
-    descriptor_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (bind(descriptor_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(descriptor_, 4096) != 0 ||
-        getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (bind(listening, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listening, 4096) != 0 ||
+        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
       ADD_FAILURE() << "no server socket";
     }
     port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] {
-      for (int connection; (connection = accept(descriptor_, nullptr, nullptr)) >= 0;) {
+    process_ = fork();
+    if (process_ == 0) {
+      for (int connection; (connection = accept(listening, nullptr, nullptr)) >= 0;) {
         close(connection);
       }
-    });
+      _exit(0);
+    }
+    if (process_ < 0) ADD_FAILURE() << "no server process";
+    close(listening);
   }
   ~Server() {
-    // Ends the acceptor's wait in accept().
-    shutdown(descriptor_, SHUT_RDWR);
-    acceptor_.join();
-    close(descriptor_);
+    if (process_ <= 0) return;
+    kill(process_, SIGKILL);
+    waitpid(process_, nullptr, 0);
   }
   uint16_t port() const { return port_; }
 
@@ -57,9 +63,8 @@ class Server {
   }
 
  private:
-  int descriptor_ = -1;
   uint16_t port_ = 0;
-  std::thread acceptor_;
+  pid_t process_ = -1;
 };
 
 uint16_t localPortOf(int descriptor) {
