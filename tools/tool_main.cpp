@@ -4,6 +4,7 @@
 #include <span>
 
 #include "command.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::returnLargeBlocksWhenFreed();
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

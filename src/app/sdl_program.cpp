@@ -22,6 +22,7 @@
 #include "app/sound_choice.h"
 #include "app/text.h"
 #include "app/volume.h"
+#include "platform/large_blocks.h"
 #include "score/audio_format.h"
 #include "score/data_files.h"
 #include "song/engine.h"
@@ -160,6 +161,7 @@ std::optional<Sound> rememberedSound(const char* programName) {
 }  // namespace
 
 int runProgram(const Edition& edition, int argc, const char* const* argv) {
+  returnLargeBlocksWhenFreed();
   std::string error;
   const std::optional<ProgramOptions> options =
       parseProgramOptions(argc, argv, std::getenv("QUORVANE_CLEAN"), error);

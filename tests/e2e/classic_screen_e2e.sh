@@ -29,15 +29,17 @@ difference() {
 
 # panel_drawn: the screen, cut to where the 500x620 picture belongs (width,
 # height, x and y) and brought back to 500x620 in drawn.png, shows the panel's
-# measure line.
+# measure line and the clock. The clock is drawn after the song's panel has
+# been shown, so a first screen may hold the panel alone.
 panel_drawn() {
-  local ink
+  local ink clock_ink
   screen_shot "$E2E_DIR/screen.png"
   convert "$E2E_DIR/screen.png" -crop "${width}x${height}+${x}+${y}" +repage \
     -resize '500x620!' "$E2E_DIR/drawn.png"
   ink=$(dark_pixels "$E2E_DIR/drawn.png" 150x14+10+186)
-  POLL_SEEN="$ink dark pixels on the measure line"
-  [ "$ink" -gt 20 ] && [ "$ink" -lt 1000 ]
+  clock_ink=$(dark_pixels "$E2E_DIR/drawn.png" 90x14+10+170)
+  POLL_SEEN="$ink dark pixels on the measure line, $clock_ink on the clock"
+  [ "$ink" -gt 20 ] && [ "$ink" -lt 1000 ] && [ "$clock_ink" -gt 20 ]
 }
 
 # The mode's own size first: what it shows is the reference for the others.
@@ -58,7 +60,7 @@ for size in 500x620 "${COMMON_SCREEN_SIZES[@]}"; do
 
   # The picture there, brought back to 500x620, once the panel shows the song
   # (text on white, not a black screen).
-  POLL_EVERY=0.2 poll_until 20 "the panel's measure line on $size" panel_drawn
+  POLL_EVERY=0.2 poll_until 20 "the panel's measure line and clock on $size" panel_drawn
 
   sound_bytes=$(file_size "$E2E_DIR/sound.raw")
 
