@@ -76,6 +76,7 @@ system_said() {
     echo "--- the last lines of ${log#"$E2E_DIR"/}:"
     tail -n 20 "$log"
   done
+  display_said
 }
 
 fail() {

@@ -36,6 +36,18 @@ start_display() {
   fail "Xvfb gave no display that answers in five tries"
 }
 
+# display_said: how the X server ended, if it has: a server killed by a
+# signal leaves nothing in its log, and its clients only say that it went.
+display_said() {
+  [ -n "$XVFB_PID" ] && process_ended "$XVFB_PID" || return 0
+  local status=0 how=""
+  # Only the test's own shell can learn the status, not a subshell (127).
+  wait "$XVFB_PID" 2>/dev/null || status=$?
+  ((status == 127)) || how=" with status $status"
+  ((status > 128 && status != 127)) && how+=" (SIG$(kill -l $((status - 128))))"
+  echo "--- Xvfb on $DISPLAY has ended$how"
+}
+
 # xvfb_settled NUMBER_FILE: Xvfb has written its number, or has ended.
 xvfb_settled() { [ -n "$(tr -dc '0-9' <"$1")" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
 
