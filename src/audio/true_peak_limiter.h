@@ -47,8 +47,14 @@ class TruePeakLimiter {
   static constexpr int kRing = 256;  // frames; a power of two above everything kept
   static constexpr int kPhases = 3;  // the points between two frames
   static constexpr int kTaps = 2 * kHalfTaps;
+  // Frames taken in before their peaks are read, so that the peaks of a
+  // block are found side by side; the ring still holds what the block's
+  // first frame reads behind it.
+  static constexpr int kBlockFrames = 32;
 
-  double truePeak(int64_t at) const;
+  // The oversampled peaks of the `count` frames from `first`, whose
+  // interpolation windows the ring holds.
+  void truePeaks(int64_t first, int count, double* peaks) const;
 
   double gain_;
   double ceiling_;  // in sample units

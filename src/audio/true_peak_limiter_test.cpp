@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -91,6 +92,35 @@ TEST(TruePeakLimiter, ForgetsWhatCameBeforeWithinItsMemory) {
   const size_t after = 2 * TruePeakLimiter::kMemoryFrames;
   EXPECT_EQ(std::memcmp(a.data() + after, b.data() + after, 2 * (a.size() - after)), 0);
   EXPECT_GT(quiet.stats().active, quiet.stats().frames / 4);
+}
+
+// The peaks are found a block of frames at a time: however a run is cut into
+// calls, the frames and their gain reductions are the same.
+TEST(TruePeakLimiter, GivesTheSameFramesHoweverTheInputIsCut) {
+  std::vector<int32_t> input = tone(440, 40000, 0, 20000);
+  const std::vector<int32_t> bass = tone(61, 25000, 1, 20000);
+  for (size_t i = 0; i < input.size(); i += 2) input[i] += bass[i];  // the left channel alone
+  const auto frames = static_cast<uint32_t>(input.size() / 2);
+
+  TruePeakLimiter whole(1.4125, 0.84);
+  std::vector<int16_t> wholeOut(input.size());
+  std::vector<uint8_t> wholeReduction(frames);
+  whole.process(input.data(), reinterpret_cast<uint8_t*>(wholeOut.data()), frames,
+                wholeReduction.data());
+  ASSERT_GT(whole.stats().active, whole.stats().frames / 4);
+
+  for (const uint32_t size : {1u, 5u, 31u, 32u, 33u, 100u}) {
+    TruePeakLimiter cut(1.4125, 0.84);
+    std::vector<int16_t> out(input.size());
+    std::vector<uint8_t> reduction(frames);
+    for (uint32_t at = 0; at < frames; at += size) {
+      const uint32_t count = std::min(size, frames - at);
+      cut.process(input.data() + 2 * at, reinterpret_cast<uint8_t*>(out.data() + 2 * at), count,
+                  reduction.data() + at);
+    }
+    EXPECT_EQ(out, wholeOut) << "calls of " << size << " frames";
+    EXPECT_EQ(reduction, wholeReduction) << "calls of " << size << " frames";
+  }
 }
 
 }  // namespace
