@@ -251,6 +251,17 @@ match() {
     fail "${heard##*/} was not found in the render"
 }
 
+# place_start SECONDS START RENDER HEARD LIVE: as match, from HEARD's first
+# SECONDS alone, heard before anything the test does moves the song. Over a
+# whole listen with a skip in it the longer stretch sets the place, and
+# where the music repeats itself every half measure a place two seconds off
+# fits that stretch best; the jumps are then counted from the wrong place.
+place_start() {
+  local seconds=$1 start=$2 render=$3 heard=$4 live=$5
+  head -c $((seconds * QV_SECOND_BYTES)) "$heard" >"$heard.start"
+  match "$start" "$render" "$heard.start" "$live"
+}
+
 # lost_or_skipped WHO LINE: fails for a listener WHO whose seconds, in
 # radio_match's LINE, move against each other: the station's own account
 # of measures it sent late and skipped past to the clock, when it has one,

@@ -54,7 +54,8 @@ grep -q "late:" "$E2E_DIR/station.log" && fail "a late line: $(cat "$E2E_DIR/sta
 live=$(cat "$E2E_DIR/mp3.live")
 render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + mp3_seconds / 4 + 4 )) "$E2E_DIR/render.raw" --clean
 for codec in mp3 ogg; do
-  line=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(cat "$E2E_DIR/$codec.live")")
+  # Both have heard 11 s before the long stall.
+  line=$(place_start 8 "$start" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(cat "$E2E_DIR/$codec.live")")
   jumps=$("$QV_BUILD/tests/radio_jumps" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(field lag "$line")")
   mount=/live.$codec
   skipped=$(sed -nE "s|.*$mount: held up .* skipped ([0-9]+) frames.*|\\1|p" "$E2E_DIR/station.log")

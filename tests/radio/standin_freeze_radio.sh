@@ -26,6 +26,7 @@ mp3_listener=$!
 listen_as gst "$port" /live.ogg $seconds "$E2E_DIR/ogg.raw" >"$E2E_DIR/ogg.live" &
 ogg_listener=$!
 poll_until 20 "both listeners on the primary's mounts" both_on ""
+poll_until 20 "both listeners to hear 4 s" heard 4 "$E2E_DIR/mp3.raw" "$E2E_DIR/ogg.raw"
 kill -STOP "$STATION_PID_primary"
 poll_until 15 "the stand-in to hold the listeners" both_on -standin
 echo "the stand-in holds the listeners"
@@ -39,7 +40,7 @@ live=$(cat "$E2E_DIR/mp3.live")
 render_from "$start" $(( live / QV_MEASURE_FRAMES + 1 - start + 1 + seconds / 4 + 4 )) "$E2E_DIR/render.raw" --clean
 for codec in mp3 ogg; do
   heard=$(( $(stat -c %s "$E2E_DIR/$codec.raw") / QV_SECOND_BYTES ))
-  line=$(match "$start" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(cat "$E2E_DIR/$codec.live")")
+  line=$(place_start 4 "$start" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(cat "$E2E_DIR/$codec.live")")
   jumps=$("$QV_BUILD/tests/radio_jumps" "$E2E_DIR/render.raw" "$E2E_DIR/$codec.raw" "$(field lag "$line")")
   echo "/live.$codec: heard $heard s; $jumps; $(cat "$E2E_DIR/$codec.raw.clock")"
   [ "$heard" -ge $seconds ] || fail "the $codec listener stopped after $heard s: $(cat "$E2E_DIR/$codec.raw.err")"

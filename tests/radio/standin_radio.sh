@@ -58,7 +58,7 @@ failed=""
 for listener in "${players[@]}"; do
   out=$(output "$listener")
   heard=$(( $(stat -c %s "$out.raw") / QV_SECOND_BYTES ))
-  line=$(match "$start" "$E2E_DIR/render.raw" "$out.raw" "$(cat "$out.live")")
+  line=$(place_start 4 "$start" "$E2E_DIR/render.raw" "$out.raw" "$(cat "$out.live")")
   jumps=$("$QV_BUILD/tests/radio_jumps" "$E2E_DIR/render.raw" "$out.raw" "$(field lag "$line")")
   echo "$listener: heard $heard s; $jumps; $(cat "$out.raw.clock")"
   [ "$heard" -ge $seconds ] || failed+=" $listener stopped after $heard s ($(cat "$out.raw.err"));"
