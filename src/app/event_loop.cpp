@@ -30,11 +30,13 @@ namespace {
 constexpr const char* kJumpPrompt = "Enter measure to jump to";
 // What the jump prompt keeps: a buffer of 256 with its terminating zero.
 constexpr size_t kJumpTextCapacity = 255;
-// SDL 1.2 cannot wait for an event with a timeout, and its own SDL_WaitEvent
-// polls at this interval. The measure's work and the clock are looked at as
-// often: the work has a whole measure of slack, and the clock moves only when
-// the device takes its next buffer, every 95 or 186 ms.
-constexpr Uint32 kPollInterval = 10;
+// SDL 1.2 cannot wait for an event with a timeout, so the loop looks at its
+// keys, the measure's work and the clock at this interval: a key is answered
+// within 25 ms, the work has a whole measure of slack, and the clock moves
+// only when the device takes its next buffer, every 95 or 186 ms. Every look
+// costs a wake-up, its sleep and a read of the display's connection: at
+// 10 ms they were a fifth of the processor time of steady play.
+constexpr Uint32 kPollInterval = 25;
 
 // The time of day `milliseconds` from now, as "23:30".
 std::string timeOfDayIn(uint32_t milliseconds) {
