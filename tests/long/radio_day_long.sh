@@ -80,14 +80,14 @@ awk -v d=$drift 'BEGIN { printf "the send lead moved %.1f ms over the day\n", d 
 # Flat: after the first sample (the ring and the encoders filled), the
 # resident size grows by less than a megabyte. A sample file (8 MB) is held
 # while the next section's is loaded ahead and given back when let go, so
-# the size swings by that much; what would grow is its floor, the least of
-# the later half of the samples against the least of the earlier half.
+# the size swings by that much for under a sample's time; what would grow
+# is its floor, the least of the last three samples against the least of
+# the first three (a steady leak shows four fifths of itself there).
 least() { printf '%s\n' "$@" | sort -n | head -1; }
-half=$(( (SAMPLES + 1) / 2 ))
-earlier=$(least "${rss[@]:0:half}")
-later=$(least "${rss[@]:half}")
+earlier=$(least "${rss[@]:0:3}")
+later=$(least "${rss[@]: -3}")
 growth=$(( later - earlier ))
-echo "the resident size's floor, from the earlier half of the samples to the later: $growth kB"
+echo "the resident size's floor, from the first three samples to the last three: $growth kB"
 [ $growth -le 1024 ] || fail "the station's memory grew by $growth kB: ${rss[*]}"
 if grep -q "held up" "$E2E_DIR/station.log"; then fail "skips: $(grep "held up" "$E2E_DIR/station.log")"; fi
 grep -q "lost the server\|cannot reach" "$E2E_DIR/station.log" && fail "the server was lost: $(cat "$E2E_DIR/station.log")"
